@@ -1,0 +1,49 @@
+# quorvelle_library(NAME [DIR dir] [PUBLIC_LINK ...] [PRIVATE_LINK ...])
+# A static library of every .cpp/.h directly inside DIR (default: the current folder).
+function(quorvelle_library name)
+    cmake_parse_arguments(ARG "" "DIR" "PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    if(NOT sources)
+        # An empty folder still gives a target, so that later folders can link it.
+        set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+endfunction()
+
+# quorvelle_tests(FOLDER LINK ...)
+# Every tests/<folder>/*Test.cpp becomes one test executable. The file name says what the
+# test needs: *X11Test.cpp a real X server (run serially), *DBusTest.cpp a session bus,
+# *SlowTest.cpp nothing special but a longer run; everything else runs offscreen.
+function(quorvelle_tests)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+    file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    foreach(test ${tests})
+        get_filename_component(base ${test} NAME_WE)
+        set(target ${folder}_${base})
+        add_executable(${target} ${test} ${helpers})
+        target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
+        set(labels unit)
+        set(env "QT_QPA_PLATFORM=offscreen")
+        if(base MATCHES "X11Test$")
+            set(labels x11)
+            set(env "")
+        elseif(base MATCHES "DBusTest$")
+            set(labels dbus)
+        endif()
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES
+            LABELS "${labels}"
+            TIMEOUT 300
+            ENVIRONMENT "${env};QUORVELLE_BUILD_DIR=${PROJECT_BINARY_DIR};QUORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        if(base MATCHES "X11Test$")
+            set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE RESOURCE_LOCK xserver)
+        endif()
+    endforeach()
+endfunction()

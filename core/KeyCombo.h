@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The value of a global shortcut. The numbers are the stored ones: a positional virtual key code
+// (49 Space, 8 C, ... see platform/KeyCodes.h) and a modifier mask whose bits keep their stored
+// meaning (control 0x1000, option 0x800, shift 0x200, command 0x100). Shown to the user they read
+// in Linux names: command is Ctrl, option is Alt, control is Super.
+struct KeyCombo {
+    static constexpr quint32 controlMask = 0x1000;
+    static constexpr quint32 optionMask = 0x800;
+    static constexpr quint32 shiftMask = 0x200;
+    static constexpr quint32 commandMask = 0x100;
+
+    // Modifier flags of a recorded key event, in the stored event-flag numbering.
+    static constexpr quint64 shiftFlag = 0x20000;
+    static constexpr quint64 controlFlag = 0x40000;
+    static constexpr quint64 optionFlag = 0x80000;
+    static constexpr quint64 commandFlag = 0x100000;
+
+    quint32 keyCode = 0;
+    quint32 carbonModifiers = 0;
+    QString keyLabel;
+
+    // "Alt+Space", "Alt+Super+C": modifiers in the order Ctrl, Alt, Shift, Super, each followed
+    // by "+", then the label.
+    QString displayString() const;
+    // Exactly "keyCode", "carbonModifiers" and "keyLabel".
+    QVariantMap dictionaryRepresentation() const;
+    static std::optional<KeyCombo> fromDictionary(const QVariantMap &dictionary);
+    // The mask bits of the four modifier flags; every other flag is ignored.
+    static quint32 carbonModifiers(quint64 modifierFlags);
+    // The combo of a recorded key press, or none when no command, option or control is held.
+    static std::optional<KeyCombo> fromKeyPress(quint16 keyCode, const std::optional<QString> &characters,
+                                                quint64 modifierFlags);
+    // The label of a named key (Space, Return, F1, arrows, ...), or empty.
+    static QString namedKeyLabel(quint32 keyCode);
+
+    friend bool operator==(const KeyCombo &, const KeyCombo &) = default;
+};
+
+size_t qHash(const KeyCombo &combo, size_t seed = 0);
