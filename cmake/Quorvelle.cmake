@@ -24,6 +24,12 @@ function(quorvelle_tests)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
     file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    # Extra targets a folder's tests need (child processes, target programs) live in *.cmake
+    # files beside them.
+    file(GLOB extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+    foreach(extra ${extras})
+        include(${extra})
+    endforeach()
     foreach(test ${tests})
         get_filename_component(base ${test} NAME_WE)
         set(target ${folder}_${base})
