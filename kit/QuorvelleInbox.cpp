@@ -35,6 +35,13 @@ bool exists(const QByteArray &native, bool *isDirectory)
     return true;
 }
 
+QString asSentence(QString text)
+{
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
 Expected<void, QString> ensureDirectory(const QString &path)
 {
     bool isDirectory = false;
@@ -47,10 +54,14 @@ Expected<void, QString> ensureDirectory(const QString &path)
     }
     QString error;
     const QString parent = QFileInfo(path).absolutePath();
-    if (!exists(QFile::encodeName(parent), &isDirectory) && !AppIdentity::ensurePrivateDirectory(parent, &error))
-        return unexpected(error);
+    if (exists(QFile::encodeName(parent), &isDirectory)) {
+        if (!isDirectory)
+            return unexpected(QStringLiteral("%1 exists and is not a folder.").arg(parent));
+    } else if (!AppIdentity::ensurePrivateDirectory(parent, &error)) {
+        return unexpected(asSentence(error));
+    }
     if (!AppIdentity::ensurePrivateDirectory(path, &error))
-        return unexpected(error);
+        return unexpected(asSentence(error));
     return {};
 }
 
@@ -128,7 +139,7 @@ Expected<QString, QString> QuorvelleInbox::write(const InboxPayload &payload, co
 
     const int fd = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
     if (fd < 0)
-        return unexpected(QStringLiteral("Could not create a file in %1: %2").arg(directory, systemError(errno)));
+        return unexpected(QStringLiteral("Could not create a file in %1: %2.").arg(directory, systemError(errno)));
     // mkostemp creates the file 0600; say so explicitly in case a libc ever differs.
     bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = errno;
@@ -142,7 +153,7 @@ Expected<QString, QString> QuorvelleInbox::write(const InboxPayload &payload, co
     }
     if (!ok) {
         ::unlink(temporaryPath.constData());
-        return unexpected(QStringLiteral("Could not write %1: %2").arg(name, systemError(error)));
+        return unexpected(QStringLiteral("Could not write %1: %2.").arg(name, systemError(error)));
     }
     // The rename is durable only once the directory itself is synced.
     const int directoryFd = ::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
