@@ -34,3 +34,21 @@ QString toolPath();
 // `environment` overrides the test's own environment; a null value removes the variable.
 ToolResult runTool(const QStringList &arguments, const ToolInput &input = ToolInput::pipe({}),
     const QMap<QString, std::optional<QString>> &environment = {});
+
+// Runs the event loop until `condition` holds or `milliseconds` pass; returns the condition.
+template <typename Condition> bool processEventsUntil(Condition condition, int milliseconds = 10000);
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+template <typename Condition> bool processEventsUntil(Condition condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
