@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
@@ -17,7 +18,10 @@ class DoorbellListener : public QObject
 public:
     using Handler = std::function<void(const std::optional<QString> &fileName)>;
 
+    // On the session bus.
     explicit DoorbellListener(Handler handler, QObject *parent = nullptr);
+    // On the given connection.
+    DoorbellListener(Handler handler, QDBusConnection bus, QObject *parent = nullptr);
     ~DoorbellListener() override;
 
     bool isListening() const { return m_listening; }
@@ -26,6 +30,9 @@ private Q_SLOTS:
     void handleMessage(const QDBusMessage &message);
 
 private:
+    void listen();
+
     Handler m_handler;
+    QDBusConnection m_bus;
     bool m_listening = false;
 };

@@ -37,7 +37,8 @@ TEST_F(InboxFixture, ParallelPushesArriveExactlyOnce)
         process->setStandardInputFile(QProcess::nullDevice());
         QObject::connect(process, &QProcess::finished, [&, process, index](int status, QProcess::ExitStatus how) {
             const QByteArray out = process->readAllStandardOutput();
-            if (how != QProcess::NormalExit || status != 0 || !out.startsWith("Queued a snippet"))
+            if (how != QProcess::NormalExit || status != 0
+                || !(out.startsWith("Queued a snippet") || out.startsWith("Sent a snippet")))
                 failures << QStringLiteral("push %1: status %2, %3")
                                 .arg(index)
                                 .arg(status)

@@ -41,9 +41,14 @@ void ringRaw(const QVariantList &arguments)
 
 TEST_F(InboxFixture, HearsTheDoorbellWhileStarted)
 {
+    // Other tests share the session bus: their bells carry UUID names, ours do not.
     QList<std::optional<QString>> heard;
-    m_service.start([&](const std::optional<QString> &name) { heard << name; });
-    m_service.start([&](const std::optional<QString> &name) { heard << name; });
+    auto record = [&](const std::optional<QString> &name) {
+        if (!name || !name->contains(u'-'))
+            heard << name;
+    };
+    m_service.start(record);
+    m_service.start(record);
     ASSERT_TRUE(m_service.isListening());
     roundTripToTheBus();
 

@@ -7,31 +7,60 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Makes sure the listener's match rule is in place before a child rings.
-void roundTripToTheBus()
+// A bus daemon of this test's own, so that other tests' bells and bus names cannot meet ours.
+class PrivateBus
 {
-    QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-}
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted())
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) { }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (!m_address.isEmpty())
+            m_connection = QDBusConnection::connectToBus(m_address, QStringLiteral("tool-test-bus"));
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("tool-test-bus"));
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    QString address() const { return m_address; }
+    QDBusConnection connection() const { return m_connection; }
+    // A blocking call: once answered, everything sent before it on this connection is in place.
+    void roundTrip() { m_connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")); }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QDBusConnection m_connection {QString()};
+};
 
 } // namespace
 
 TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
 {
-    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    PrivateBus bus;
+    ASSERT_TRUE(bus.connection().isConnected()) << "no dbus-daemon";
     QTemporaryDir root;
     const QString inbox = root.filePath(QStringLiteral("Inbox"));
     QList<std::optional<QString>> heard;
-    DoorbellListener listener([&](const std::optional<QString> &name) { heard << name; });
+    DoorbellListener listener([&](const std::optional<QString> &name) { heard << name; }, bus.connection());
     ASSERT_TRUE(listener.isListening());
-    roundTripToTheBus();
+    bus.roundTrip();
 
-    const QMap<QString, std::optional<QString>> environment {{QStringLiteral("QUORVELLE_INBOX"), inbox}};
+    const QMap<QString, std::optional<QString>> environment {
+        {QStringLiteral("QUORVELLE_INBOX"), inbox}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address()}};
     ToolResult queued = runTool({QStringLiteral("-s"), QStringLiteral("hello")}, ToolInput::pipe({}), environment);
     EXPECT_EQ(queued.status, 0);
     EXPECT_EQ(queued.out,
@@ -42,9 +71,8 @@ TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(heard.at(0), first.at(0)) << "the bell rings even when nobody owns the name";
 
-    ASSERT_TRUE(QDBusConnection::sessionBus().registerService(AppIdentity::busName));
+    ASSERT_TRUE(bus.connection().registerService(AppIdentity::busName));
     ToolResult sent = runTool({}, ToolInput::pipe("hello\n"), environment);
-    QDBusConnection::sessionBus().unregisterService(AppIdentity::busName);
     EXPECT_EQ(sent.status, 0);
     EXPECT_EQ(sent.out, "Sent a snippet to Quorvelle (5 characters).\n");
     EXPECT_EQ(sent.err, QByteArray());
@@ -55,10 +83,12 @@ TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
     EXPECT_EQ(heard.at(1), second.at(0));
 
     // A failed write rings nothing.
-    ToolResult failed = runTool({QStringLiteral("x")}, ToolInput::pipe({}),
-        {{QStringLiteral("QUORVELLE_INBOX"), inbox + QLatin1Char('/') + first.at(0) + QStringLiteral("/sub")}});
+    QMap<QString, std::optional<QString>> blocked = environment;
+    blocked.insert(QStringLiteral("QUORVELLE_INBOX"), inbox + QLatin1Char('/') + first.at(0) + QStringLiteral("/sub"));
+    ToolResult failed = runTool({QStringLiteral("x")}, ToolInput::pipe({}), blocked);
     EXPECT_EQ(failed.status, 74);
-    roundTripToTheBus();
+    EXPECT_EQ(failed.out, QByteArray());
+    bus.roundTrip();
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.size(), 2);
 }
