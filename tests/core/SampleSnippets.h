@@ -6,6 +6,14 @@
 #include <QString>
 #include <QUuid>
 
+#include <ostream>
+
+// Failures show texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // The four first-run sample snippets, as the search, template and export tests use them.
 namespace SampleSnippets {
 
