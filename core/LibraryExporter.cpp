@@ -1,5 +1,6 @@
 #include "core/LibraryExporter.h"
 
+#include "core/SnippetTextHelpers.h"
 #include "core/TemplateDateFormat.h"
 
 #include "kit/IsoDate.h"
@@ -7,7 +8,6 @@
 #include "kit/Unicode.h"
 #include "kit/Uuids.h"
 
-#include <QCollator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -16,15 +16,6 @@
 #include <functional>
 
 namespace {
-
-// The order a file browser uses: case-insensitive, digits by numeric value, in the user's locale.
-QCollator standardCollator()
-{
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    return collator;
-}
 
 template <typename Item, typename Text>
 void sortBySortIndex(QList<Item> &items, Text text, const std::function<bool(const QString &, const QString &)> &before)
@@ -45,18 +36,12 @@ QList<ExportedSnippet> fieldsOf(const QList<LibrarySnapshot::Snippet> &snippets)
     return out;
 }
 
-// Cut at line breaks (CR LF counting as one), empty pieces dropped, joined with single blanks.
+// Titles and folder names on one line: the pieces between line breaks, joined with blanks.
 QString flattened(QStringView text)
 {
     QStringList pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !Unicode::isNewlineScalar(text[i].unicode()))
-            continue;
-        if (i > start)
-            pieces.append(text.sliced(start, i - start).toString());
-        start = i + 1;
-    }
+    for (QStringView line : SnippetText::splitLines(text))
+        pieces.append(line.toString());
     return pieces.join(u' ');
 }
 
@@ -156,8 +141,9 @@ namespace LibraryExporter {
 
 ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &exportedAt)
 {
-    const QCollator standard = standardCollator();
-    const auto standardBefore = [&](const QString &a, const QString &b) { return standard.compare(a, b) < 0; };
+    // The order a file manager shows: case-insensitive, digits by numeric value, in the user's locale.
+    const auto standardBefore
+        = [](const QString &a, const QString &b) { return Unicode::localeStandardCompare(a, b) < 0; };
     const auto codePointBefore = [](const QString &a, const QString &b) {
         return Unicode::compareCodePoints(Unicode::nfc(a), Unicode::nfc(b)) < 0;
     };

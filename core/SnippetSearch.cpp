@@ -2,8 +2,6 @@
 
 #include "kit/Unicode.h"
 
-#include <QCollator>
-
 #include <algorithm>
 #include <vector>
 
@@ -342,34 +340,31 @@ struct Query
     }
 };
 
-QCollator titleCollator()
+// The user's locale, case-insensitive; only an answer of ascending puts one title first.
+bool titleBefore(const SnippetSummary &a, const SnippetSummary &b)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b, const QCollator &collator)
-{
-    if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
-        return a.lastUsedAt.has_value();
-    if (a.lastUsedAt && *a.lastUsedAt != *b.lastUsedAt)
-        return *a.lastUsedAt > *b.lastUsedAt;
-    return collator.compare(a.title, b.title) < 0;
+    return Unicode::localeCompare(a.title, b.title) < 0;
 }
 
 } // namespace
 
 namespace SnippetSearch {
 
+bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
+{
+    if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
+        return a.lastUsedAt.has_value();
+    if (a.lastUsedAt && *a.lastUsedAt != *b.lastUsedAt)
+        return *a.lastUsedAt > *b.lastUsedAt;
+    return titleBefore(a, b);
+}
+
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {
-    const QCollator collator = titleCollator();
     const Query q(query);
     if (q.whole.isEmpty()) {
         QList<SnippetSummary> ordered = summaries;
-        std::stable_sort(ordered.begin(), ordered.end(),
-            [&](const SnippetSummary &a, const SnippetSummary &b) { return ::recencyOrder(a, b, collator); });
+        std::stable_sort(ordered.begin(), ordered.end(), recencyOrder);
         return ordered;
     }
 
@@ -390,7 +385,7 @@ QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &su
             return a.score > b.score;
         if (a.summary->useCount != b.summary->useCount)
             return a.summary->useCount > b.summary->useCount;
-        return collator.compare(a.summary->title, b.summary->title) < 0;
+        return titleBefore(*a.summary, *b.summary);
     });
 
     QList<SnippetSummary> ranked;
@@ -408,11 +403,6 @@ std::optional<int> finalScore(const QString &query, const SnippetSummary &summar
     Haystack haystack;
     haystack.reset(summary);
     return q.scoreOf(haystack);
-}
-
-bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
-{
-    return ::recencyOrder(a, b, titleCollator());
 }
 
 } // namespace SnippetSearch
