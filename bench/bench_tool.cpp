@@ -63,7 +63,11 @@ double median(QList<double> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
+    // An optional first argument is the number of rounds; other arguments (for other benchmarks
+    // run by the same script) are ignored.
+    bool numeric = false;
+    const int asked = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&numeric) : 0;
+    const int rounds = numeric ? std::max(5, asked) : 200;
     QString tool = qEnvironmentVariable("QUORVELLE_TOOL");
     if (tool.isEmpty())
         tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/quorvelle");
