@@ -104,6 +104,8 @@ private:
     void adopt(PersistentModel *model);
     void noteChanged(PersistentModel *model);
     Expected<QList<PersistentModel *>, StoreError> fetchAll(const EntityDescription &entity);
+    // Every stored row of the entity as objects, in row order.
+    Expected<QList<PersistentModel *>, StoreError> fetchStored(const EntityDescription &entity);
     // Reads the rows of `query` (id first, then the entity's columns) into objects, reusing the
     // objects already known. Returns them in row order.
     QList<PersistentModel *> materialise(const EntityDescription &entity, QSqlQuery &query);

@@ -322,3 +322,32 @@ TEST_F(ModelContextTest, RemovingAPendingInsertUndoesIt)
     EXPECT_TRUE(context.save().hasValue());
     EXPECT_EQ(scalar(*container, QStringLiteral("SELECT count(*) FROM snippet")).toInt(), 0);
 }
+
+// Later fetches read only the rows they do not know yet; rows written or deleted through
+// another connection still show.
+TEST_F(ModelContextTest, LaterFetchesSeeRowsWrittenElsewhere)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Snippet *own = context.insert(makeSnippet(QStringLiteral("own")));
+    ASSERT_TRUE(context.save().hasValue());
+    ASSERT_EQ(context.fetch<Snippet>()->size(), 1);
+
+    RawDatabase raw(container->storeFile());
+    auto addRows = [&raw](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(raw.exec({QStringLiteral("INSERT INTO snippet (uuid,title,trigger_text,body,tags,is_monospaced,"
+                                               "sort_index,use_count,created_at,updated_at) VALUES "
+                                               "(upper(hex(randomblob(16))),'other','','','[]',0,0,0,1,1)")}),
+                QString());
+        }
+    };
+    addRows(2);
+    EXPECT_EQ(context.fetch<Snippet>()->size(), 3);
+    addRows(40);
+    auto all = context.fetch<Snippet>();
+    ASSERT_EQ(all->size(), 43);
+    EXPECT_EQ(all->first(), own);
+    ASSERT_EQ(raw.exec({QStringLiteral("DELETE FROM snippet WHERE title='own'")}), QString());
+    EXPECT_EQ(context.fetch<Snippet>()->size(), 42);
+}
