@@ -247,6 +247,22 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     EXPECT_TRUE(first->isDeleted());
     EXPECT_EQ(*context.fetch<Snippet>(), QList<Snippet *> {second});
 
+    // A folder that takes over a stored row takes over its snippets as well.
+    SnippetFolder *folder = context.insert(SnippetFolder::create(QStringLiteral("old"), 0, false));
+    second->setFolder(folder);
+    Snippet *unknownToTheNewFolder = context.insert(makeSnippet(QStringLiteral("third"), 0, folder));
+    ASSERT_TRUE(context.save().hasValue());
+    auto renamed = SnippetFolder::create(QStringLiteral("renamed"), 0, false);
+    renamed->setUuid(folder->uuid());
+    SnippetFolder *successor = context.insert(std::move(renamed));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_TRUE(folder->isDeleted());
+    EXPECT_EQ(second->folder(), successor);
+    EXPECT_EQ(unknownToTheNewFolder->folder(), successor);
+    EXPECT_EQ(successor->snippets().size(), 2);
+    EXPECT_EQ(scalar(*container, QStringLiteral("SELECT group_concat(name) FROM snippet_folder")).toString(),
+        QStringLiteral("renamed"));
+
     const QUuid payload = QUuid::createUuid();
     context.insert(ScratchpadDelivery::create(payload));
     ASSERT_TRUE(context.save().hasValue());
