@@ -315,6 +315,11 @@ Expected<void, StoreError> ModelContext::save()
     }
     for (const auto &[previous, successor] : std::as_const(state.superseded)) {
         previous->m_deleted = true;
+        if (isSnippet(previous)) {
+            auto *snippet = static_cast<Snippet *>(previous);
+            if (snippet->folder())
+                snippet->folder()->detach(snippet, true);
+        }
         if (isFolder(previous))
             static_cast<SnippetFolder *>(successor)->adoptSnippetsOf(static_cast<SnippetFolder *>(previous));
     }

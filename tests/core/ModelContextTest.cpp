@@ -237,6 +237,9 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     ASSERT_TRUE(context.save().hasValue());
     const qint64 row = first->persistentId();
 
+    SnippetFolder *home = context.insert(SnippetFolder::create(QStringLiteral("home"), 0, false));
+    first->setFolder(home);
+    ASSERT_TRUE(context.save().hasValue());
     auto replacement = makeSnippet(QStringLiteral("second"));
     replacement->setUuid(first->uuid());
     Snippet *second = context.insert(std::move(replacement));
@@ -246,6 +249,7 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     EXPECT_EQ(second->persistentId(), row);
     EXPECT_TRUE(first->isDeleted());
     EXPECT_EQ(*context.fetch<Snippet>(), QList<Snippet *> {second});
+    EXPECT_TRUE(home->snippets().isEmpty());
 
     // A folder that takes over a stored row takes over its snippets as well.
     SnippetFolder *folder = context.insert(SnippetFolder::create(QStringLiteral("old"), 0, false));
@@ -260,7 +264,8 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     EXPECT_EQ(second->folder(), successor);
     EXPECT_EQ(unknownToTheNewFolder->folder(), successor);
     EXPECT_EQ(successor->snippets().size(), 2);
-    EXPECT_EQ(scalar(*container, QStringLiteral("SELECT group_concat(name) FROM snippet_folder")).toString(),
+    EXPECT_EQ(scalar(*container, QStringLiteral("SELECT group_concat(name) FROM snippet_folder WHERE name <> 'home'"))
+                  .toString(),
         QStringLiteral("renamed"));
 
     const QUuid payload = QUuid::createUuid();
