@@ -217,7 +217,8 @@ void BM_ParseTemplate(benchmark::State &state)
 }
 BENCHMARK(BM_ParseTemplate)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time per iteration so that main can print the ratios.
+// Keeps the fastest repetition of every benchmark, so that main can print the ratios; on a
+// shared machine the fastest run is the one least disturbed by others.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -226,9 +227,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()]
-                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const double time = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto [entry, added] = seconds.emplace(run.run_name.str(), time);
+            if (!added)
+                entry->second = std::min(entry->second, time);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -252,7 +256,14 @@ int main(int argc, char **argv)
 {
     // Titles are collated as for a user of an English locale (the "C" locale collates by code point).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions unless told otherwise; the ratios use the fastest of each.
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    if (std::none_of(argv + 1, argv + argc,
+            [](const char *a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
+        arguments.push_back(repetitions.data());
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

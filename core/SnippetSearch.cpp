@@ -436,28 +436,28 @@ QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &su
         return result;
     }
 
+    // The sort keys travel with the match, so that sorting reads no summary.
     struct Match
     {
         const SnippetSummary *summary;
         int score;
+        qint64 useCount;
     };
     std::vector<Match> matches;
     Haystack haystack;
     for (const SnippetSummary &summary : summaries) {
         haystack.reset(summary);
         if (const std::optional<int> s = q.scoreOf(haystack))
-            matches.push_back({&summary, *s});
+            matches.push_back({&summary, *s, summary.useCount});
     }
     std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
         if (a.score != b.score)
             return a.score > b.score;
-        return a.summary->useCount > b.summary->useCount;
+        return a.useCount > b.useCount;
     });
     titleOrder.sortRuns(
         matches, [](const Match &m) -> const SnippetSummary & { return *m.summary; },
-        [](const Match &a, const Match &b) {
-            return a.score == b.score && a.summary->useCount == b.summary->useCount;
-        });
+        [](const Match &a, const Match &b) { return a.score == b.score && a.useCount == b.useCount; });
 
     QList<SnippetSummary> ranked;
     ranked.reserve(qsizetype(matches.size()));
