@@ -217,8 +217,8 @@ void BM_ParseTemplate(benchmark::State &state)
 }
 BENCHMARK(BM_ParseTemplate)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest repetition of every benchmark, so that main can print the ratios; on a
-// shared machine the fastest run is the one least disturbed by others.
+// Keeps the fastest repetition (CPU time) of every benchmark, so that main can print the ratios;
+// on a shared machine the fastest run is the one least disturbed by the others.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:

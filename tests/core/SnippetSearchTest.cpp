@@ -224,6 +224,11 @@ TEST(SnippetSearch, ComparesWholeCharactersUnderCanonicalEquivalence)
         {"full lower-casing of the capital sharp s", titled(QStringLiteral("Stra\u00dfe")),
             QStringLiteral("STRA\u1E9EE"), 800},
         {"Kelvin sign lower-cases to k", titled(QStringLiteral("\u212Aelvin scale")), QStringLiteral("kel"), 800},
+        {"a lone surrogate is a character of its own",
+            titled(QStringView(u"a\xD800"
+                               u"b")
+                       .toString()),
+            QStringLiteral("b"), 700},
         {"letter numbers make words", titled(QStringLiteral("Chapter \u2163 notes")), QStringLiteral("\u2173"), 700},
     };
     for (const Row &row : rows)
