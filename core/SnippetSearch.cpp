@@ -460,6 +460,8 @@ private:
     QCollator m_collator;
 };
 
+// The empty query's order before titles: used before never used, and the later use first.
+// Equal dates (and two unused) fall to the title order.
 bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 {
     if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
@@ -470,13 +472,6 @@ bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 } // namespace
 
 namespace SnippetSearch {
-
-bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
-{
-    if (usedBefore(a, b) || usedBefore(b, a))
-        return usedBefore(a, b);
-    return TitleOrder().before(a, b);
-}
 
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {
