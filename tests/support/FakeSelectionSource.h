@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/SelectionSource.h"
+
+class FakeSelectionSource final : public SelectionSource
+{
+public:
+    std::optional<qint64> ownerPid() override { return owner; }
+    std::optional<QString> text() override
+    {
+        ++reads;
+        return selected;
+    }
+
+    std::optional<qint64> owner;
+    std::optional<QString> selected;
+    int reads = 0;
+};
