@@ -2,6 +2,8 @@
 
 #include "platform/SelectionSource.h"
 
+#include <functional>
+
 class FakeSelectionSource final : public SelectionSource
 {
 public:
@@ -9,10 +11,13 @@ public:
     std::optional<QString> text() override
     {
         ++reads;
+        if (onRead)
+            onRead();
         return selected;
     }
 
     std::optional<qint64> owner;
     std::optional<QString> selected;
     int reads = 0;
+    std::function<void()> onRead;
 };
