@@ -38,6 +38,31 @@ TEST_F(SnippetInsertionX11Test, PastesAtTheCursorAndGivesTheUsersClipboardBackBy
     EXPECT_FALSE(after.contains(SnippetInsertionService::passwordManagerHintType));
 }
 
+TEST_F(SnippetInsertionX11Test, PastesIntoTheWindowUnderAClosingPopupPanel)
+{
+    TargetProcess editor({});
+    ASSERT_TRUE(editor.waitReady());
+    ASSERT_TRUE(editor.activate());
+    const auto target = InsertionTarget::current(windows);
+    ASSERT_TRUE(target);
+
+    // The panel: a popup that takes the keyboard while the target keeps the input focus.
+    QWidget panel(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    panel.resize(300, 80);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(target->isCurrent(windows)) << "showing the panel did not take the focus";
+
+    std::optional<InsertionOutcome> outcome;
+    service.insert(
+        QStringLiteral("from the panel"), 0, InsertionMode::paste, target, [&] { panel.hide(); },
+        [&](InsertionOutcome o) { outcome = o; });
+    EXPECT_FALSE(panel.isVisible());
+    ASSERT_EVENTUALLY(outcome.has_value());
+    EXPECT_EQ(outcome, InsertionOutcome::pasted);
+    EXPECT_EVENTUALLY(editor.text == QStringLiteral("from the panel"));
+}
+
 TEST_F(SnippetInsertionX11Test, LargeBinaryClipboardContentsComeBackWhole)
 {
     TargetProcess editor({});
