@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class HotkeyGrabber;
 
@@ -40,6 +41,13 @@ public:
     void unregisterHotkey(HotkeyAction action);
     void unregisterAll();
     bool isRegistered(HotkeyAction action) const { return m_registered.contains(action); }
+    // The combination the action holds now; the panel matches it while its own keyboard grab
+    // keeps the passive grabs from firing.
+    std::optional<KeyCombo> registeredCombo(HotkeyAction action) const
+    {
+        const auto it = m_registered.constFind(action);
+        return it == m_registered.cend() ? std::nullopt : std::optional<KeyCombo>(*it);
+    }
 
     // Maps a grab id to its action; unknown ids do nothing.
     void dispatch(quint32 id);

@@ -85,6 +85,7 @@ void SelectionCaptureService::capture(Completion done)
     // xterm and urxvt have no copy keystroke (Ctrl+Shift+C interrupts there): PRIMARY is all.
     if (capture->style == PasteStyle::primarySelection)
         return finish(capture, unexpected(CaptureError::nothingSelected));
+    qCInfo(lcCapture) << "No selection of the front application on PRIMARY; asking it to copy";
     waitForKeyRelease(capture, keyReleaseWaits);
 }
 
@@ -121,6 +122,7 @@ void SelectionCaptureService::copyAndWait(const std::shared_ptr<Capture> &captur
     capture->start = borrower.pasteboard().changeCount();
     capture->t0 = m_deps.scheduler->clock().monotonicMilliseconds();
     if (!m_deps.keystrokes.copy(capture->style)) {
+        qCWarning(lcCapture) << "The copy keystroke could not be posted";
         borrower.restore(capture->token);
         return finish(capture, unexpected(CaptureError::nothingSelected));
     }

@@ -1,7 +1,5 @@
 #include "tests/services/X11Fixture.h"
 
-#include "platform/x11/X11InputActivity.h"
-#include "platform/x11/X11SelectionSource.h"
 #include "services/SelectionCaptureService.h"
 
 namespace {
@@ -32,8 +30,8 @@ protected:
         return editor;
     }
 
-    X11SelectionSource selection;
-    X11InputActivity input {Clock::system()};
+    X11SelectionSource &selection = desktop.selection;
+    X11InputActivity &input = desktop.input;
     SelectionCaptureService capturer {SelectionCaptureService::Dependencies {
         &borrower,
         KeystrokePoster::live(sink),

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/x11/X11ClipboardPort.h"
-#include "platform/x11/X11DesktopTrust.h"
-#include "platform/x11/X11FrontWindowProvider.h"
-#include "platform/x11/X11KeystrokeSink.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11Session.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
@@ -46,13 +43,14 @@ protected:
         return outcome;
     }
 
-    X11ClipboardPort clipboard {QClipboard::Clipboard};
-    X11ClipboardPort primary {QClipboard::Selection};
+    X11Desktop desktop;
+    X11ClipboardPort &clipboard = desktop.clipboard;
+    X11ClipboardPort &primary = desktop.primary;
+    X11KeystrokeSink &sink = desktop.keystrokes;
+    X11FrontWindowProvider &windows = desktop.windows;
+    X11DesktopTrust &trust = desktop.trust;
     PasteboardBorrower borrower {clipboard};
     PasteboardBorrower primaryBorrower {primary};
-    X11KeystrokeSink sink;
-    X11FrontWindowProvider windows;
-    X11DesktopTrust trust;
     InsertionSettings settings;
     SnippetInsertionService service {SnippetInsertionService::Dependencies {
         [this] { return settings; },
