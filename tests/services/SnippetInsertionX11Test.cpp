@@ -1,5 +1,7 @@
 #include "tests/services/X11Fixture.h"
 
+#include "core/TemplateExpansion.h"
+
 namespace {
 
 const QString binaryType = QStringLiteral("application/x-quorvelle-test");
@@ -25,9 +27,11 @@ TEST_F(SnippetInsertionX11Test, PastesAtTheCursorAndGivesTheUsersClipboardBackBy
     EXPECT_EQ(target->window, editor.window);
     EXPECT_EQ(target->pasteStyle, PasteStyle::standard);
 
-    // "héllo 👋{{cursor}} wörld" expanded: the caret goes back over " wörld".
+    const ExpandedSnippet expanded = ExpandedSnippet::expand(
+        u"héllo 👋{{cursor}} wörld", {}, ExpansionContext {borrower.currentText(), QDateTime::currentDateTime(), {}});
     const QString text = QStringLiteral("héllo 👋 wörld");
-    EXPECT_EQ(insertAndWait(service, text, 6, target), InsertionOutcome::pasted);
+    ASSERT_EQ(expanded.text, text);
+    EXPECT_EQ(insertAndWait(service, expanded.text, int(expanded.caretRewind), target), InsertionOutcome::pasted);
     EXPECT_EVENTUALLY(editor.text == text);
     EXPECT_EVENTUALLY(editor.caret == int(QStringLiteral("héllo 👋").size()));
 
