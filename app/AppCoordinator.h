@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/ScratchpadSnippetDraft.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class UpdateService;
+
+// The hub of the running application: it owns the services for the life of the process, keeps
+// the few values that windows observe, shows every toast, opens windows by id and saves before
+// quitting. Everything runs on the main thread.
+class AppCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    struct Dependencies
+    {
+        UpdateService *updates = nullptr;
+        QString inboxDirectory;
+    };
+
+    explicit AppCoordinator(Dependencies dependencies, QObject *parent = nullptr);
+    ~AppCoordinator() override;
+
+    static inline const QString libraryWindowId = QStringLiteral("library");
+    static inline const QString welcomeWindowId = QStringLiteral("welcome");
+
+    UpdateService *updates() const { return m_updates; }
+    QString inboxDirectory() const { return m_inboxDirectory; }
+
+    // Tracked values: the library window acts on them and clears them.
+    bool pendingNewSnippet() const { return m_pendingNewSnippet; }
+    void setPendingNewSnippet(bool pending);
+    bool isOnboardingRequested() const { return m_isOnboardingRequested; }
+    void setOnboardingRequested(bool requested);
+    const std::optional<ScratchpadSnippetDraft> &pendingScratchpadSnippet() const { return m_pendingScratchpadSnippet; }
+    // Every write notifies, also of an equal draft.
+    void setPendingScratchpadSnippet(std::optional<ScratchpadSnippetDraft> draft);
+
+    // The window opener, registered by the tray label once windows exist; before that, opening
+    // a window only logs. `activate`: bring the application to the front with it.
+    std::function<void(const QString &windowId, bool activate)> openWindow;
+    void showWindow(const QString &windowId, const QString &failureMessage);
+    void openLibrary();
+    void openWelcome();
+
+    // The toast sink; when set, every toast goes there instead of the toast panel. The
+    // application itself never sets it.
+    std::function<void(const QString &message, const QString &symbol)> injectedToast;
+    void showToast(const QString &message, const QString &symbol);
+
+    // The summary toast of one drain of the inbox: none when nothing was imported or failed.
+    struct Toast
+    {
+        QString message;
+        QString symbol;
+        friend bool operator==(const Toast &, const Toast &) = default;
+    };
+    static std::optional<Toast> drainSummary(int imported, int failed);
+
+    // True when everything was saved.
+    bool saveBeforeQuit();
+
+signals:
+    void pendingNewSnippetChanged();
+    void isOnboardingRequestedChanged();
+    void pendingScratchpadSnippetChanged();
+
+private:
+    QPointer<UpdateService> m_updates;
+    QString m_inboxDirectory;
+    bool m_pendingNewSnippet = false;
+    bool m_isOnboardingRequested = false;
+    std::optional<ScratchpadSnippetDraft> m_pendingScratchpadSnippet;
+};
