@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ScratchpadSnippetDraft.h"
+#include "app/UpdateService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class UpdateService;
 
 // The hub of the running application: it owns the services for the life of the process, keeps
 // the few values that windows observe, shows every toast, opens windows by id and saves before

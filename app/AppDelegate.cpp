@@ -4,6 +4,7 @@
 #include "app/FatalLaunchAlert.h"
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
+#include "app/MenuBarLabel.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
@@ -81,6 +82,9 @@ void AppDelegate::finishLaunching()
 {
     if (TestRun::isRunningTests() || !m_coordinator)
         return;
+    m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
+    m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->show();
     qCInfo(lcLaunch, "Quorvelle is running");
 }
 

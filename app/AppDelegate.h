@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppCoordinator;
+class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
 class UpdateService;
@@ -52,6 +53,7 @@ public:
     void handleServicesSelection(const QString &text);
 
     AppCoordinator *coordinator() const { return m_coordinator.get(); }
+    MenuBarLabel *menuBarLabel() const { return m_menuBarLabel.get(); }
     QSettings *appDefaults() const { return m_appDefaults.get(); }
 
     // Test runs keep their preferences in a folder of their own, removed at both ends.
@@ -62,4 +64,5 @@ private:
     std::unique_ptr<QSettings> m_appDefaults;
     std::unique_ptr<UpdateService> m_updates;
     std::unique_ptr<AppCoordinator> m_coordinator;
+    std::unique_ptr<MenuBarLabel> m_menuBarLabel;
 };
