@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-
 // The hub of the running application: it owns the services for the life of the process, keeps
 // the few values that windows observe, shows every toast, opens windows by id and saves before
 // quitting. Everything runs on the main thread.

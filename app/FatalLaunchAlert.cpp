@@ -1,7 +1,7 @@
 #include "app/FatalLaunchAlert.h"
 
 #include "app/FileManagerReveal.h"
-#include "resources/SymbolIcons.h"
+#include "resources/SymbolTable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +68,7 @@ int FatalLaunchAlert::askWithMessageBox(const FatalLaunchAlert &alert)
     s_showing = &box;
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Quorvelle"));
-    box.setWindowIcon(SymbolIcons::applicationIcon());
+    box.setWindowIcon(SymbolTable::applicationIcon());
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.title);
     // The message names a path from the user's file system: never read as markup.

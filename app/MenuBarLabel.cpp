@@ -3,7 +3,7 @@
 #include "app/AppCoordinator.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
-#include "resources/SymbolIcons.h"
+#include "resources/SymbolTable.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -33,7 +33,7 @@ bool MenuBarLabel::show()
         return false;
     }
     if (!m_tray) {
-        m_tray = std::make_unique<QSystemTrayIcon>(SymbolIcons::icon(symbol));
+        m_tray = std::make_unique<QSystemTrayIcon>(SymbolTable::icon(symbol));
         // Until the tray window lands, the icon's menu carries its quit entry.
         m_menu = std::make_unique<QMenu>();
         m_menu->addAction(QStringLiteral("Quit Quorvelle"), this, [this] {

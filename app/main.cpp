@@ -4,7 +4,7 @@
 #include "app/UnixSignalWatcher.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
-#include "resources/SymbolIcons.h"
+#include "resources/SymbolTable.h"
 
 #include <QApplication>
 
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(AppIdentity::appName);
     QApplication::setOrganizationDomain(QStringLiteral("orbin.dev"));
     QApplication::setDesktopFileName(AppIdentity::bundleIdentifier);
-    QApplication::setWindowIcon(SymbolIcons::applicationIcon());
+    QApplication::setWindowIcon(SymbolTable::applicationIcon());
     // A tray utility: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     if (display.verdict == DisplaySession::Verdict::waylandWithX11)

@@ -1,4 +1,4 @@
-#include "resources/SymbolIcons.h"
+#include "resources/SymbolTable.h"
 
 #include <QFile>
 
@@ -10,7 +10,7 @@ static void initBundledIcons()
 
 namespace {
 
-Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolIcons::Entry>, s_table,
+Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
     ({
         {QStringLiteral("rectangle.on.rectangle.angled"), QString(),
             QStringLiteral(":/quorvelle/icons/rectangle.on.rectangle.angled.svg")},
@@ -35,12 +35,12 @@ void ensureResources()
 
 } // namespace
 
-const QList<SymbolIcons::Entry> &SymbolIcons::table()
+const QList<SymbolTable::Entry> &SymbolTable::table()
 {
     return *s_table;
 }
 
-QIcon SymbolIcons::icon(const QString &symbol)
+QIcon SymbolTable::icon(const QString &symbol)
 {
     ensureResources();
     for (const Entry &entry : table()) {
@@ -54,7 +54,7 @@ QIcon SymbolIcons::icon(const QString &symbol)
     return QIcon();
 }
 
-QIcon SymbolIcons::applicationIcon()
+QIcon SymbolTable::applicationIcon()
 {
     ensureResources();
     return QIcon::fromTheme(

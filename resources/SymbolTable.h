@@ -3,10 +3,11 @@
 #include <QIcon>
 #include <QString>
 
-// The one table of symbols: the code names a symbol by its symbol name ("checkmark.circle.fill");
+// The one table of symbols. The code names a symbol by its symbol name ("checkmark.circle.fill");
 // this table gives the freedesktop icon-theme name that stands for it and the bundled SVG used
-// when the theme has no such icon (or when the symbol must look the same everywhere).
-namespace SymbolIcons {
+// when the theme has no such icon (or when the symbol must look the same everywhere). The
+// application installs it as the panel's icon provider.
+namespace SymbolTable {
 
 struct Entry
 {
@@ -25,4 +26,4 @@ QIcon icon(const QString &symbol);
 // The application's own icon ("dev.orbin.Quorvelle"), from the theme or bundled.
 QIcon applicationIcon();
 
-} // namespace SymbolIcons
+} // namespace SymbolTable
