@@ -1,6 +1,8 @@
 #include "app/AppCoordinator.h"
 
 #include "app/UpdateService.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
 
@@ -84,6 +86,12 @@ std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, 
 
 bool AppCoordinator::saveBeforeQuit()
 {
-    // Nothing is held unsaved yet: the scratchpad and the library join here as they land.
+    if (!m_container)
+        return true;
+    const Expected<void, StoreError> saved = m_container->mainContext().save();
+    if (!saved) {
+        qCCritical(lcCoordinator, "Could not save at quit: %s", qUtf8Printable(saved.error().localizedDescription()));
+        return false;
+    }
     return true;
 }

@@ -2,23 +2,28 @@
 
 #include "app/ScratchpadSnippetDraft.h"
 #include "app/UpdateService.h"
+#include "core/ModelContainer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The hub of the running application: it owns the services for the life of the process, keeps
 // the few values that windows observe, shows every toast, opens windows by id and saves before
 // quitting. Everything runs on the main thread.
+
 class AppCoordinator : public QObject
 {
     Q_OBJECT
 public:
     struct Dependencies
     {
+        // The library; its main context serves every fetch and save of the application.
+        std::unique_ptr<ModelContainer> container;
         UpdateService *updates = nullptr;
         QString inboxDirectory;
     };
@@ -29,6 +34,7 @@ public:
     static inline const QString libraryWindowId = QStringLiteral("library");
     static inline const QString welcomeWindowId = QStringLiteral("welcome");
 
+    ModelContainer *container() const { return m_container.get(); }
     UpdateService *updates() const { return m_updates; }
     QString inboxDirectory() const { return m_inboxDirectory; }
 
@@ -71,6 +77,7 @@ signals:
     void pendingScratchpadSnippetChanged();
 
 private:
+    std::unique_ptr<ModelContainer> m_container;
     QPointer<UpdateService> m_updates;
     QString m_inboxDirectory;
     bool m_pendingNewSnippet = false;

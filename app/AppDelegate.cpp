@@ -5,6 +5,8 @@
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
+#include "core/ModelContainer.h"
+#include "core/QuorvelleStore.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
@@ -72,10 +74,28 @@ std::optional<int> AppDelegate::build()
     // No update feed is checked yet, so the live choice is the inactive service as well.
     m_updates = std::make_unique<InactiveUpdateService>();
 
+    // The library. It is opened after the preferences, so that a launch from the wrong place
+    // never touches it; a library that cannot be opened stops the launch and stays as it was.
+    Expected<std::unique_ptr<ModelContainer>, StoreError> container = QuorvelleStore::makeContainer(isTestRun);
+    if (!container)
+        return libraryUnavailable(container.error().localizedDescription());
+
     AppCoordinator::Dependencies dependencies;
+    dependencies.container = std::move(container.value());
     dependencies.updates = m_updates.get();
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
+}
+
+int AppDelegate::libraryUnavailable(const QString &errorDescription)
+{
+    if (TestRun::isRunningTests()) {
+        std::fprintf(stderr, "Quorvelle could not open its data store: %s\n", qUtf8Printable(errorDescription));
+        return 1;
+    }
+    qCCritical(lcLaunch, "Could not open the data store: %s", qUtf8Printable(errorDescription));
+    const QString storeFile = QuorvelleStore::storeFile();
+    return FatalLaunchAlert::present(FatalLaunchAlert::libraryUnavailable(errorDescription, storeFile), storeFile);
 }
 
 void AppDelegate::finishLaunching()

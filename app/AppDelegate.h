@@ -60,6 +60,8 @@ public:
     static QString preferencesFile();
 
 private:
+    int libraryUnavailable(const QString &errorDescription);
+
     std::unique_ptr<QTemporaryDir> m_isolatedDefaults;
     std::unique_ptr<QSettings> m_appDefaults;
     std::unique_ptr<UpdateService> m_updates;
