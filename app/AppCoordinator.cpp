@@ -3,11 +3,18 @@
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+#include "core/SnippetTextHelpers.h"
+#include "kit/Unicode.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
+    , m_container(std::move(dependencies.container))
+    , m_settings(dependencies.settings)
     , m_updates(dependencies.updates)
     , m_inboxDirectory(std::move(dependencies.inboxDirectory))
 {
@@ -94,4 +101,161 @@ bool AppCoordinator::saveBeforeQuit()
         return false;
     }
     return true;
+}
+
+void AppCoordinator::start()
+{
+    if (m_container) {
+        const Expected<void, StoreError> seeded = QuorvelleStore::seedIfNeeded(m_container->mainContext());
+        if (!seeded)
+            qCWarning(
+                lcCoordinator, "Could not seed the store: %s", qUtf8Printable(seeded.error().localizedDescription()));
+    }
+    QPointer<AppCoordinator> weak(this);
+    inbox().start([weak](const std::optional<QString> &fileName) {
+        if (weak)
+            weak->handleInboxDoorbell(fileName);
+    });
+    drainInbox();
+}
+
+InboxService &AppCoordinator::inbox()
+{
+    if (!m_inbox) {
+        QPointer<AppCoordinator> weak(this);
+        m_inbox = std::make_unique<InboxService>(
+            m_inboxDirectory, [weak](const InboxPayload &payload) -> Expected<void, QString> {
+                if (!weak)
+                    return unexpected(QStringLiteral("The application is quitting"));
+                const Expected<void, StoreError> delivered = weak->deliverInboxPayload(payload);
+                if (!delivered)
+                    return unexpected(delivered.error().localizedDescription());
+                return {};
+            });
+    }
+    return *m_inbox;
+}
+
+Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayload &payload, const SaveAction &save)
+{
+    if (payload.destination == InboxPayload::Destination::scratchpad) {
+        if (!appendScratchpadDelivery)
+            return unexpected(
+                StoreError(StoreError::Kind::SaveFailed, QStringLiteral("the scratchpad is not available")));
+        return appendScratchpadDelivery(payload, save);
+    }
+    if (!m_container)
+        return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
+    ModelContext &context = m_container->mainContext();
+    FetchDescriptor<Snippet> byId;
+    const QUuid id = payload.id;
+    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
+    byId.fetchLimit = 1;
+    const Expected<QList<Snippet *>, StoreError> existing = context.fetch(byId);
+    if (!existing)
+        return unexpected(existing.error());
+    // Delivered before (a file whose deletion failed comes again): nothing to do.
+    if (!existing->isEmpty())
+        return {};
+
+    const Expected<PushFolder, StoreError> found = folderForPush(payload.folder);
+    if (!found)
+        return unexpected(found.error());
+    const PushFolder place = *found;
+
+    QString title = payload.title ? Unicode::trimmedBlank(*payload.title).toString() : QString();
+    if (title.isEmpty())
+        title = SnippetText::derivedTitle(payload.content);
+    const QString trigger = payload.trigger ? Unicode::trimmedBlank(*payload.trigger).toString() : QString();
+    const QStringList tags = SnippetText::parseTagList(payload.tags.join(QLatin1Char(',')));
+    qint64 sortIndex = 0;
+    if (place.folder) {
+        const QList<Snippet *> siblings = place.folder->snippets();
+        if (!siblings.isEmpty()) {
+            qint64 highest = siblings.first()->sortIndex();
+            for (const Snippet *sibling : siblings)
+                highest = std::max(highest, sibling->sortIndex());
+            sortIndex = highest + 1;
+        }
+    }
+    std::unique_ptr<Snippet> made = Snippet::create(title, trigger, payload.content, tags, true, sortIndex,
+        place.folder, QStringLiteral("Command Line"), std::nullopt);
+    made->setUuid(payload.id);
+    made->setCreatedAt(payload.createdAt);
+    made->setUpdatedAt(payload.createdAt);
+    Snippet *snippet = context.insert(std::move(made));
+
+    const Expected<void, StoreError> saved = save ? save() : context.save();
+    if (!saved) {
+        // Nothing of the push stays behind: the file waits in the inbox for the next try.
+        context.remove(snippet);
+        if (place.madeNow)
+            context.remove(place.folder);
+        return unexpected(saved.error());
+    }
+    return {};
+}
+
+Expected<AppCoordinator::PushFolder, StoreError> AppCoordinator::folderForPush(const std::optional<QString> &name)
+{
+    if (!name)
+        return PushFolder {};
+    const QString trimmed = Unicode::trimmedBlank(*name).toString();
+    if (trimmed.isEmpty())
+        return PushFolder {};
+    ModelContext &context = m_container->mainContext();
+    const Expected<QList<SnippetFolder *>, StoreError> folders = context.fetch<SnippetFolder>();
+    if (!folders)
+        return unexpected(folders.error());
+    qint64 highest = 0;
+    bool any = false;
+    for (SnippetFolder *folder : *folders) {
+        if (folder->name().compare(trimmed, Qt::CaseInsensitive) == 0)
+            return PushFolder {folder, false};
+        highest = any ? std::max(highest, folder->sortIndex()) : folder->sortIndex();
+        any = true;
+    }
+    SnippetFolder *made = context.insert(SnippetFolder::create(trimmed, any ? highest + 1 : 1, false));
+    return PushFolder {made, true};
+}
+
+void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
+{
+    if (!fileName) {
+        drainInbox();
+        return;
+    }
+    const InboxService::Outcome outcome = inbox().process(*fileName);
+    switch (outcome.kind) {
+    case InboxService::Outcome::Kind::ingested:
+        if (outcome.payload && outcome.payload->destination == InboxPayload::Destination::scratchpad)
+            showToast(QStringLiteral("Added to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+        else
+            showToast(QStringLiteral("Added snippet"), QStringLiteral("checkmark.circle.fill"));
+        break;
+    case InboxService::Outcome::Kind::rejected:
+        showToast(QStringLiteral("Could not read a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        break;
+    case InboxService::Outcome::Kind::deferred:
+        showToast(QStringLiteral("Could not save a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        break;
+    case InboxService::Outcome::Kind::missing:
+        break;
+    }
+    drainInbox();
+}
+
+void AppCoordinator::drainInbox()
+{
+    int imported = 0;
+    int failed = 0;
+    for (const InboxService::Outcome &outcome : inbox().drain()) {
+        if (outcome.kind == InboxService::Outcome::Kind::ingested)
+            ++imported;
+        else if (outcome.kind == InboxService::Outcome::Kind::rejected
+            || outcome.kind == InboxService::Outcome::Kind::deferred)
+            ++failed;
+    }
+    if (const std::optional<Toast> summary = drainSummary(imported, failed))
+        showToast(summary->message, summary->symbol);
 }

@@ -3,6 +3,9 @@
 #include "app/ScratchpadSnippetDraft.h"
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
+#include "inbox/InboxService.h"
+#include "kit/Expected.h"
+#include "kit/InboxPayload.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +19,9 @@
 // the few values that windows observe, shows every toast, opens windows by id and saves before
 // quitting. Everything runs on the main thread.
 
+class AppSettings;
+class SnippetFolder;
+
 class AppCoordinator : public QObject
 {
     Q_OBJECT
@@ -24,6 +30,7 @@ public:
     {
         // The library; its main context serves every fetch and save of the application.
         std::unique_ptr<ModelContainer> container;
+        AppSettings *settings = nullptr;
         UpdateService *updates = nullptr;
         QString inboxDirectory;
     };
@@ -35,6 +42,7 @@ public:
     static inline const QString welcomeWindowId = QStringLiteral("welcome");
 
     ModelContainer *container() const { return m_container.get(); }
+    AppSettings *settings() const { return m_settings; }
     UpdateService *updates() const { return m_updates; }
     QString inboxDirectory() const { return m_inboxDirectory; }
 
@@ -71,6 +79,25 @@ public:
     // True when everything was saved.
     bool saveBeforeQuit();
 
+    // Seeds the library, then starts the inbox and takes in what waits there.
+    void start();
+
+    // Pushed items. The inbox service is made on first use.
+    InboxService &inbox();
+    using SaveAction = std::function<Expected<void, StoreError>()>;
+    Expected<void, StoreError> deliverInboxPayload(const InboxPayload &payload, const SaveAction &save = {});
+    struct PushFolder
+    {
+        SnippetFolder *folder = nullptr;
+        bool madeNow = false;
+    };
+    Expected<PushFolder, StoreError> folderForPush(const std::optional<QString> &name);
+    void handleInboxDoorbell(const std::optional<QString> &fileName);
+    void drainInbox();
+    // Where scratchpad pushes go; until the scratchpad is in place they wait in the inbox.
+    std::function<Expected<void, StoreError>(const InboxPayload &payload, const SaveAction &save)>
+        appendScratchpadDelivery;
+
 signals:
     void pendingNewSnippetChanged();
     void isOnboardingRequestedChanged();
@@ -78,6 +105,8 @@ signals:
 
 private:
     std::unique_ptr<ModelContainer> m_container;
+    AppSettings *m_settings = nullptr;
+    std::unique_ptr<InboxService> m_inbox;
     QPointer<UpdateService> m_updates;
     QString m_inboxDirectory;
     bool m_pendingNewSnippet = false;

@@ -5,10 +5,12 @@
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
+#include "core/AppSettings.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
+#include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 
 #include <QApplication>
@@ -80,11 +82,27 @@ std::optional<int> AppDelegate::build()
     if (!container)
         return libraryUnavailable(container.error().localizedDescription());
 
+    m_settings = std::make_unique<AppSettings>(m_appDefaults.get());
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (isTestRun && environment.value(QuorvelleInbox::environmentKey).isEmpty())
+        m_testInbox = std::make_unique<QTemporaryDir>();
     AppCoordinator::Dependencies dependencies;
+    dependencies.inboxDirectory
+        = makeInboxDirectory(isTestRun, environment, m_testInbox ? m_testInbox->path() : QString());
+    dependencies.settings = m_settings.get();
     dependencies.container = std::move(container.value());
     dependencies.updates = m_updates.get();
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
+}
+
+QString AppDelegate::makeInboxDirectory(
+    bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox)
+{
+    if (!isTestRun || !environment.value(QuorvelleInbox::environmentKey).isEmpty())
+        return QuorvelleInbox::directory(environment);
+    return testInbox;
 }
 
 int AppDelegate::libraryUnavailable(const QString &errorDescription)
@@ -104,14 +122,33 @@ void AppDelegate::finishLaunching()
         return;
     m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
     m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey());
+    const auto refreshHelp
+        = [this] { m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey()); };
+    connect(m_settings.get(), &AppSettings::launcherHotkeyChanged, m_menuBarLabel.get(), refreshHelp);
+    connect(m_settings.get(), &AppSettings::captureHotkeyChanged, m_menuBarLabel.get(), refreshHelp);
     m_menuBarLabel->show();
+    m_coordinator->start();
+    // The window chosen for launch; until the windows exist, asking for one only logs.
+    switch (launchPresentation()) {
+    case LaunchPresentation::onboarding:
+        m_coordinator->openLibrary();
+        break;
+    case LaunchPresentation::welcome:
+        m_coordinator->openWelcome();
+        break;
+    case LaunchPresentation::none:
+        break;
+    }
     qCInfo(lcLaunch, "Quorvelle is running");
 }
 
 LaunchPresentation AppDelegate::launchPresentation() const
 {
-    // Onboarding and the welcome window come with their windows; until then nothing is shown.
-    return launchPresentationFor(TestRun::isRunningTests(), true, false);
+    if (!m_settings)
+        return LaunchPresentation::none;
+    return launchPresentationFor(
+        TestRun::isRunningTests(), m_settings->hasCompletedOnboarding(), m_settings->showWelcomeAtLaunch());
 }
 
 bool AppDelegate::terminateReply()

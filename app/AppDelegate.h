@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppCoordinator;
+class AppSettings;
 class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
@@ -56,14 +57,21 @@ public:
     MenuBarLabel *menuBarLabel() const { return m_menuBarLabel.get(); }
     QSettings *appDefaults() const { return m_appDefaults.get(); }
 
-    // Test runs keep their preferences in a folder of their own, removed at both ends.
+    AppSettings *settings() const { return m_settings.get(); }
+
+    // The user's preferences file.
     static QString preferencesFile();
+    // QUORVELLE_INBOX or the inbox in the support folder; in a test run without the variable, a
+    // private folder of its own (`testInbox`).
+    static QString makeInboxDirectory(bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox);
 
 private:
     int libraryUnavailable(const QString &errorDescription);
 
     std::unique_ptr<QTemporaryDir> m_isolatedDefaults;
     std::unique_ptr<QSettings> m_appDefaults;
+    std::unique_ptr<QTemporaryDir> m_testInbox;
+    std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<UpdateService> m_updates;
     std::unique_ptr<AppCoordinator> m_coordinator;
     std::unique_ptr<MenuBarLabel> m_menuBarLabel;
