@@ -2,9 +2,14 @@
 // termination signal, and plain words when it cannot run.
 #include "tests/app/AppProcess.h"
 
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
 #include "kit/AppIdentity.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <csignal>
 
@@ -61,6 +66,41 @@ TEST_F(AppLaunch, TerminationSignalsQuitWithStatusZero)
         // The name is free again at once: the next launch becomes the running instance.
         EXPECT_TRUE(waitUntil([&] { return !bus.isNameOwned(AppIdentity::busName); }));
     }
+}
+
+TEST_F(AppLaunch, PushesArriveAtTheNextStartAndWhileRunning)
+{
+    const auto pushWithTool = [&](const QString &text) {
+        QProcess tool;
+        tool.setProcessEnvironment(sandbox.environment(&bus));
+        tool.start(builtProgram(QStringLiteral("quorvelle")), {QStringLiteral("--title"), text, text});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << qPrintable(QString::fromUtf8(tool.readAllStandardError()));
+    };
+    pushWithTool(QStringLiteral("pushed while stopped"));
+
+    auto run = startOwning();
+    ASSERT_TRUE(run->isRunning());
+    EXPECT_TRUE(waitUntil([&] {
+        return run->output().contains(QStringLiteral("Imported 1 item from the command line"));
+    })) << qPrintable(run->output());
+    pushWithTool(QStringLiteral("pushed while running"));
+    EXPECT_TRUE(waitUntil([&] { return run->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(run->output());
+    run->signal(SIGTERM);
+    ASSERT_TRUE(run->waitForExit());
+    EXPECT_EQ(run->exitCode(), 0);
+
+    auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+    ASSERT_TRUE(container.hasValue());
+    QStringList titles;
+    const auto stored = container.value()->mainContext().fetch<Snippet>();
+    ASSERT_TRUE(stored.hasValue());
+    for (const Snippet *snippet : stored.value())
+        titles << snippet->title();
+    EXPECT_TRUE(titles.contains(QStringLiteral("pushed while stopped"))) << qPrintable(titles.join(u','));
+    EXPECT_TRUE(titles.contains(QStringLiteral("pushed while running"))) << qPrintable(titles.join(u','));
+    EXPECT_TRUE(QDir(sandbox.inbox()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
 }
 
 TEST_F(AppLaunch, RunsWithoutASessionBusAndSaysWhatIsMissing)
