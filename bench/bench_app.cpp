@@ -1,6 +1,11 @@
 // Start-up of the application against a bare Qt tray program built beside it (this executable
 // started with --bare-tray): process start until the bus name is owned and the tray icon shown,
 // measured side by side in one run, and the application's resident memory after start.
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -32,7 +37,7 @@ int runBareTray(int argc, char **argv)
     bus.interface()->registerService(bareBusName, QDBusConnectionInterface::DontQueueService);
     QPixmap pixmap(22, 22);
     pixmap.fill(Qt::darkGray);
-    QSystemTrayIcon tray{QIcon(pixmap)};
+    QSystemTrayIcon tray {QIcon(pixmap)};
     tray.setToolTip(QStringLiteral("bare"));
     tray.show();
     std::fprintf(stderr, "bare tray is running\n");
@@ -98,6 +103,29 @@ Run measure(const QString &program, const QStringList &arguments, const QProcess
     return run;
 }
 
+// A library of `count` snippets in five folders, written the way the application stores them.
+bool seedLibrary(const QString &storeFile, int count)
+{
+    auto container = QuorvelleStore::makeContainer(storeFile);
+    if (!container) {
+        std::fprintf(stderr, "could not make the library: %s\n", qPrintable(container.error().localizedDescription()));
+        return false;
+    }
+    ModelContext &context = container.value()->mainContext();
+    if (!QuorvelleStore::seedIfNeeded(context))
+        return false;
+    QList<SnippetFolder *> folders;
+    for (int index = 0; index < 5; ++index)
+        folders << context.insert(SnippetFolder::create(QStringLiteral("Folder %1").arg(index), index + 1, false));
+    for (int index = 0; index < count; ++index) {
+        context.insert(
+            Snippet::create(QStringLiteral("Snippet number %1").arg(index), QStringLiteral("/s%1").arg(index),
+                QStringLiteral("Body of snippet %1 with {{name}} and some more words to search").arg(index),
+                {QStringLiteral("tag%1").arg(index % 17)}, false, index / 5, folders.at(index % folders.size())));
+    }
+    return context.save().hasValue();
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -123,6 +151,10 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("QUORVELLE_INBOX"), sandbox.filePath(QStringLiteral("inbox")));
 
+    const int librarySize = 10000;
+    if (!seedLibrary(sandbox.filePath(QStringLiteral("data/Quorvelle/Quorvelle.store")), librarySize))
+        return 1;
+
     const int rounds = 9;
     QList<double> bare, full;
     qint64 memory = -1;
@@ -137,7 +169,9 @@ int main(int argc, char **argv)
     }
     const double bareMedian = median(bare);
     const double fullMedian = median(full);
-    std::printf("start until the bus name is owned and the tray icon shown (median of %d)\n", rounds);
+    std::printf("start with a library of %d snippets until the bus name is owned and the tray icon shown (median of "
+                "%d)\n",
+        librarySize, rounds);
     std::printf("  bare Qt tray program   %8.1f ms\n", bareMedian);
     std::printf("  quorvelle-app          %8.1f ms\n", fullMedian);
     std::printf("  ratio                  %8.2fx (goal: at most 2x)\n", fullMedian / bareMedian);
