@@ -2,6 +2,7 @@
 
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
+#include "core/AppSettings.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
@@ -18,6 +19,11 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_updates(dependencies.updates)
     , m_inboxDirectory(std::move(dependencies.inboxDirectory))
 {
+    saveMainContext = [this]() -> Expected<void, StoreError> {
+        if (!m_container)
+            return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
+        return m_container->mainContext().save();
+    };
 }
 
 AppCoordinator::~AppCoordinator() = default;
@@ -95,7 +101,7 @@ bool AppCoordinator::saveBeforeQuit()
 {
     if (!m_container)
         return true;
-    const Expected<void, StoreError> saved = m_container->mainContext().save();
+    const Expected<void, StoreError> saved = saveMainContext();
     if (!saved) {
         qCCritical(lcCoordinator, "Could not save at quit: %s", qUtf8Printable(saved.error().localizedDescription()));
         return false;
@@ -185,7 +191,7 @@ Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayloa
     made->setUpdatedAt(payload.createdAt);
     Snippet *snippet = context.insert(std::move(made));
 
-    const Expected<void, StoreError> saved = save ? save() : context.save();
+    const Expected<void, StoreError> saved = save ? save() : saveMainContext();
     if (!saved) {
         // Nothing of the push stays behind: the file waits in the inbox for the next try.
         context.remove(snippet);
@@ -258,4 +264,65 @@ void AppCoordinator::drainInbox()
     }
     if (const std::optional<Toast> summary = drainSummary(imported, failed))
         showToast(summary->message, summary->symbol);
+}
+
+void AppCoordinator::storeCapturedText(const CapturedText &captured)
+{
+    const QString warning = QStringLiteral("exclamationmark.triangle.fill");
+    const CaptureDestination destination
+        = m_settings ? m_settings->captureDestination() : CaptureDestination::scratchpad;
+    if (destination == CaptureDestination::scratchpad) {
+        if (!appendCaptureToScratchpad) {
+            qCWarning(lcCoordinator, "Could not save a capture: the scratchpad is not available");
+            showToast(QStringLiteral("Could not save the capture"), warning);
+            return;
+        }
+        const std::optional<bool> saved = appendCaptureToScratchpad(captured.text);
+        if (!saved)
+            showToast(QStringLiteral("Nothing selected"), warning);
+        else if (*saved)
+            showToast(QStringLiteral("Captured to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+        else
+            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warning);
+        return;
+    }
+
+    const auto fail = [&](const StoreError &error) {
+        qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
+        showToast(QStringLiteral("Could not save the capture"), warning);
+    };
+    if (!m_container) {
+        fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
+        return;
+    }
+    ModelContext &context = m_container->mainContext();
+    // Found by its flag, never by its name: a renamed "Captured" folder still receives captures.
+    // A folder whose own save failed is still pending in the context and is found here again.
+    const Expected<SnippetFolder *, StoreError> found = QuorvelleStore::inboxFolder(context);
+    if (!found) {
+        fail(found.error());
+        return;
+    }
+    SnippetFolder *folder = *found;
+    if (!folder) {
+        folder = context.insert(SnippetFolder::create(QStringLiteral("Captured"), 0, true));
+        const Expected<void, StoreError> folderSaved = saveMainContext();
+        if (!folderSaved) {
+            fail(folderSaved.error());
+            return;
+        }
+    }
+    qint64 sortIndex = 0;
+    const QList<Snippet *> siblings = folder->snippets();
+    for (const Snippet *sibling : siblings)
+        sortIndex = std::max(sortIndex, sibling->sortIndex() + 1);
+    Snippet *snippet = context.insert(Snippet::create(SnippetText::derivedTitle(captured.text), QString(),
+        captured.text, {}, true, sortIndex, folder, captured.sourceName, captured.sourceBundleId));
+    const Expected<void, StoreError> saved = saveMainContext();
+    if (!saved) {
+        context.remove(snippet);
+        fail(saved.error());
+        return;
+    }
+    showToast(QStringLiteral("Saved to Captured folder"), QStringLiteral("checkmark.circle.fill"));
 }

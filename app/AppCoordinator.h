@@ -94,6 +94,21 @@ public:
     Expected<PushFolder, StoreError> folderForPush(const std::optional<QString> &name);
     void handleInboxDoorbell(const std::optional<QString> &fileName);
     void drainInbox();
+    // Captures and Services text: stored at the capture destination, the result shown as a toast.
+    struct CapturedText
+    {
+        QString text;
+        std::optional<QString> sourceName;
+        std::optional<QString> sourceBundleId;
+    };
+    void storeCapturedText(const CapturedText &captured);
+    // Appends to the scratchpad and saves it at once: none when the scratchpad did not change,
+    // else whether the save succeeded. Until the scratchpad is in place, captures cannot go there.
+    std::function<std::optional<bool>(const QString &text)> appendCaptureToScratchpad;
+
+    // The one save of the main context; replaceable for tests.
+    std::function<Expected<void, StoreError>()> saveMainContext;
+
     // Where scratchpad pushes go; until the scratchpad is in place they wait in the inbox.
     std::function<Expected<void, StoreError>(const InboxPayload &payload, const SaveAction &save)>
         appendScratchpadDelivery;
