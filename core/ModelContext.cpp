@@ -179,18 +179,10 @@ Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchAll(const Enti
         if (!folders)
             return unexpected(folders.error());
     }
-    QString error;
-    QSqlQuery *query = statement(entity.selectAll, &error);
-    if (!query)
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
-    if (!query->exec())
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
-    const QList<PersistentModel *> stored = materialise(entity, *query);
-    const bool complete = query->lastError().type() == QSqlError::NoError;
-    const QString readError = errorText(*query);
-    query->finish();
-    if (!complete)
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+    auto fetched = fetchStored(entity);
+    if (!fetched)
+        return unexpected(fetched.error());
+    const QList<PersistentModel *> &stored = *fetched;
     if (snippets) {
         // Every stored snippet is known now, so every folder's `snippets` is whole.
         for (PersistentModel *folder : std::as_const(m_byRow[&SnippetFolder::staticEntity()]))
@@ -208,6 +200,58 @@ Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchAll(const Enti
             result.append(model);
     }
     return result;
+}
+
+Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchStored(const EntityDescription &entity)
+{
+    // Reading every column of every row costs far more than listing the ids; once the rows are
+    // known, only the new ones need reading.
+    constexpr qsizetype fewNewRows = 32;
+    QString error;
+    const QHash<qint64, PersistentModel *> &known = m_byRow[&entity];
+    if (!known.isEmpty()) {
+        QSqlQuery *ids = statement(entity.selectIds, &error);
+        if (!ids)
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+        if (!ids->exec())
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*ids)));
+        QList<qint64> rows;
+        rows.reserve(known.size());
+        qsizetype unknown = 0;
+        while (ids->next() && unknown <= fewNewRows) {
+            rows.append(ids->value(0).toLongLong());
+            if (!known.contains(rows.last()))
+                ++unknown;
+        }
+        const bool complete = ids->lastError().type() == QSqlError::NoError;
+        const QString readError = errorText(*ids);
+        ids->finish();
+        if (!complete)
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+        if (unknown <= fewNewRows) {
+            QList<PersistentModel *> objects;
+            objects.reserve(rows.size());
+            for (const qint64 row : std::as_const(rows)) {
+                PersistentModel *model = objectForRow(entity, row);
+                if (!model)
+                    return unexpected(StoreError(StoreError::Kind::FetchFailed));
+                objects.append(model);
+            }
+            return objects;
+        }
+    }
+    QSqlQuery *query = statement(entity.selectAll, &error);
+    if (!query)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+    if (!query->exec())
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
+    QList<PersistentModel *> objects = materialise(entity, *query);
+    const bool complete = query->lastError().type() == QSqlError::NoError;
+    const QString readError = errorText(*query);
+    query->finish();
+    if (!complete)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+    return objects;
 }
 
 qint64 ModelContext::rowIdForSave(const PersistentModel *model) const
@@ -271,6 +315,11 @@ Expected<void, StoreError> ModelContext::save()
     }
     for (const auto &[previous, successor] : std::as_const(state.superseded)) {
         previous->m_deleted = true;
+        if (isSnippet(previous)) {
+            auto *snippet = static_cast<Snippet *>(previous);
+            if (snippet->folder())
+                snippet->folder()->detach(snippet, true);
+        }
         if (isFolder(previous))
             static_cast<SnippetFolder *>(successor)->adoptSnippetsOf(static_cast<SnippetFolder *>(previous));
     }

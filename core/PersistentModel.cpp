@@ -28,6 +28,7 @@ EntityDescription::EntityDescription(
     , make(make)
     , selectAll(
           QStringLiteral("SELECT id,%1 FROM %2 ORDER BY id").arg(this->columns.join(QLatin1Char(',')), this->table))
+    , selectIds(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(this->table))
     , selectById(
           QStringLiteral("SELECT id,%1 FROM %2 WHERE id=?").arg(this->columns.join(QLatin1Char(',')), this->table))
     , selectIdByUnique(this->uniqueColumn.isEmpty()

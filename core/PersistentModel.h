@@ -27,6 +27,7 @@ public:
     PersistentModel *(*const make)();
 
     const QString selectAll;
+    const QString selectIds;
     const QString selectById;
     const QString selectIdByUnique;
     const QString insert;

@@ -2,6 +2,8 @@
 
 #include "kit/Unicode.h"
 
+#include <QCollator>
+
 #include <algorithm>
 #include <vector>
 
@@ -340,10 +342,67 @@ struct Query
     }
 };
 
-// The user's locale, case-insensitive; only an answer of ascending puts one title first.
-bool titleBefore(const SnippetSummary &a, const SnippetSummary &b)
+// Titles in the user's locale, case-insensitive (as Unicode::localeCompare compares them); only
+// an answer of ascending puts one title first. A ranking sorts by score and use count first and
+// then orders each run of equal keys by title: a one-letter query gives most of a library the
+// same score, and collating titles log n times each was most of the ranking's time. A long run
+// is ordered by collation keys, made once per title (their byte order is the collator's order).
+class TitleOrder
 {
-    return Unicode::localeCompare(a.title, b.title) < 0;
+public:
+    TitleOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+
+    bool before(const SnippetSummary &a, const SnippetSummary &b) const
+    {
+        return m_collator.compare(a.title, b.title) < 0;
+    }
+
+    template <typename Item, typename SummaryOf, typename SameKeys>
+    void sortRuns(std::vector<Item> &items, SummaryOf summaryOf, SameKeys sameKeys) const
+    {
+        size_t begin = 0;
+        while (begin < items.size()) {
+            size_t end = begin + 1;
+            while (end < items.size() && sameKeys(items[begin], items[end]))
+                ++end;
+            if (end - begin >= keyedRunLength)
+                sortByKeys(items, begin, end, summaryOf);
+            else if (end - begin > 1)
+                std::stable_sort(items.begin() + begin, items.begin() + end,
+                    [&](const Item &a, const Item &b) { return before(summaryOf(a), summaryOf(b)); });
+            begin = end;
+        }
+    }
+
+private:
+    static constexpr size_t keyedRunLength = 16;
+
+    template <typename Item, typename SummaryOf>
+    void sortByKeys(std::vector<Item> &items, size_t begin, size_t end, SummaryOf summaryOf) const
+    {
+        struct Keyed
+        {
+            QCollatorSortKey key;
+            Item item;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i)
+            keyed.push_back({m_collator.sortKey(summaryOf(items[i]).title), items[i]});
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+        for (size_t i = begin; i < end; ++i)
+            items[i] = keyed[i - begin].item;
+    }
+
+    QCollator m_collator;
+};
+
+bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
+{
+    if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
+        return a.lastUsedAt.has_value();
+    return a.lastUsedAt && *a.lastUsedAt > *b.lastUsedAt;
 }
 
 } // namespace
@@ -352,41 +411,53 @@ namespace SnippetSearch {
 
 bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
 {
-    if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
-        return a.lastUsedAt.has_value();
-    if (a.lastUsedAt && *a.lastUsedAt != *b.lastUsedAt)
-        return *a.lastUsedAt > *b.lastUsedAt;
-    return titleBefore(a, b);
+    if (usedBefore(a, b) || usedBefore(b, a))
+        return usedBefore(a, b);
+    return TitleOrder().before(a, b);
 }
 
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {
+    const TitleOrder titleOrder;
     const Query q(query);
     if (q.whole.isEmpty()) {
-        QList<SnippetSummary> ordered = summaries;
-        std::stable_sort(ordered.begin(), ordered.end(), recencyOrder);
-        return ordered;
+        std::vector<const SnippetSummary *> ordered;
+        ordered.reserve(size_t(summaries.size()));
+        for (const SnippetSummary &summary : summaries)
+            ordered.push_back(&summary);
+        std::stable_sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return usedBefore(*a, *b); });
+        titleOrder.sortRuns(
+            ordered, [](const SnippetSummary *s) -> const SnippetSummary & { return *s; },
+            [](auto *a, auto *b) { return !usedBefore(*a, *b) && !usedBefore(*b, *a); });
+        QList<SnippetSummary> result;
+        result.reserve(summaries.size());
+        for (const SnippetSummary *summary : ordered)
+            result.append(*summary);
+        return result;
     }
 
+    // The sort keys travel with the match, so that sorting reads no summary.
     struct Match
     {
         const SnippetSummary *summary;
         int score;
+        qint64 useCount;
     };
     std::vector<Match> matches;
     Haystack haystack;
     for (const SnippetSummary &summary : summaries) {
         haystack.reset(summary);
         if (const std::optional<int> s = q.scoreOf(haystack))
-            matches.push_back({&summary, *s});
+            matches.push_back({&summary, *s, summary.useCount});
     }
-    std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
+    std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
         if (a.score != b.score)
             return a.score > b.score;
-        if (a.summary->useCount != b.summary->useCount)
-            return a.summary->useCount > b.summary->useCount;
-        return titleBefore(*a.summary, *b.summary);
+        return a.useCount > b.useCount;
     });
+    titleOrder.sortRuns(
+        matches, [](const Match &m) -> const SnippetSummary & { return *m.summary; },
+        [](const Match &a, const Match &b) { return a.score == b.score && a.useCount == b.useCount; });
 
     QList<SnippetSummary> ranked;
     ranked.reserve(qsizetype(matches.size()));

@@ -19,12 +19,13 @@ QDateTime utc(int day, int hour, int minute, int second = 0)
     return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second), QTimeZone::utc());
 }
 
-QString golden(const QString &name)
+// The bytes of a golden file, which the UTF-8 form of a document must equal exactly.
+QByteArray golden(const QString &name)
 {
     QFile file(qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/core/golden/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing golden file %1>").arg(name);
-    return QString::fromUtf8(file.readAll());
+        return "<missing golden file " + name.toUtf8() + ">";
+    return file.readAll();
 }
 
 ExportedSnippet exported(
@@ -75,7 +76,7 @@ std::vector<QString> titles(const QList<ExportedSnippet> &snippets)
 TEST(LibraryExporter, FirstRunLibraryMatchesTheGoldenMarkdown)
 {
     const ExportedLibrary library = LibraryExporter::snapshot(firstRunLibrary(), utc(5, 13, 7, 9));
-    EXPECT_EQ(LibraryExporter::markdown(library, QTimeZone::utc()), golden("first-run-library.md"));
+    EXPECT_EQ(LibraryExporter::markdown(library, QTimeZone::utc()).toUtf8(), golden("first-run-library.md"));
 
     ASSERT_EQ(library.unfiled.size(), 4);
     EXPECT_EQ(LibraryExporter::markdownBlock(library.unfiled[0]),
@@ -101,7 +102,7 @@ TEST(LibraryExporter, EdgeCasesMatchTheGoldenMarkdown)
         }});
     const ExportedLibrary exportedLibrary = LibraryExporter::snapshot(library, utc(5, 23, 30));
     // The date is shown in the zone passed in: 23:30 UTC is already the next day one hour ahead.
-    EXPECT_EQ(LibraryExporter::markdown(exportedLibrary, QTimeZone(3600)), golden("edge-cases.md"));
+    EXPECT_EQ(LibraryExporter::markdown(exportedLibrary, QTimeZone(3600)).toUtf8(), golden("edge-cases.md"));
     EXPECT_EQ(LibraryExporter::markdownBlock(exportedLibrary.folders[0].snippets[0]).size(), 2);
 }
 
