@@ -121,3 +121,39 @@ TEST(AppDelegate, ASignalQuitSavesWithoutAsking)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppDelegate, AFailedSaveAsksTheUserButASignalNeverAsks)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(delegate.build().has_value());
+    delegate.coordinator()->saveMainContext = [] {
+        return Expected<void, StoreError>(
+            unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full"))));
+    };
+    int asked = 0;
+    bool keepOpen = true;
+    delegate.askKeepOpen = [&] {
+        ++asked;
+        return keepOpen;
+    };
+    QList<int> exits;
+    delegate.exitEventLoop = [&](int status) { exits << status; };
+
+    // "Keep Open": the application runs on with its unsaved state.
+    delegate.requestQuit();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(exits.isEmpty());
+    // "Quit Without Saving".
+    keepOpen = false;
+    delegate.requestQuit();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(exits, QList<int> {0});
+    // A logout: no question, and the failure is not reported as success.
+    delegate.quitForSignal(15);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(exits, (QList<int> {0, 1}));
+}
+
+} // namespace
