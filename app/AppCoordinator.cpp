@@ -11,6 +11,7 @@
 #include "kit/Unicode.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
+#include "platform/FrontWindowProvider.h"
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -18,6 +19,9 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_settings(dependencies.settings)
     , m_updates(dependencies.updates)
     , m_inboxDirectory(std::move(dependencies.inboxDirectory))
+    , m_hotkeys(std::move(dependencies.hotkeys))
+    , m_captureService(std::move(dependencies.captureService))
+    , m_windows(dependencies.windows)
 {
     saveMainContext = [this]() -> Expected<void, StoreError> {
         if (!m_container)
@@ -26,7 +30,11 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     };
 }
 
-AppCoordinator::~AppCoordinator() = default;
+AppCoordinator::~AppCoordinator()
+{
+    if (m_hotkeys)
+        m_hotkeys->onTrigger = nullptr;
+}
 
 void AppCoordinator::setPendingNewSnippet(bool pending)
 {
@@ -109,14 +117,23 @@ bool AppCoordinator::saveBeforeQuit()
     return true;
 }
 
-void AppCoordinator::start()
+void AppCoordinator::start(bool registersGlobalShortcuts)
 {
+    m_registersGlobalShortcuts = registersGlobalShortcuts;
     if (m_container) {
         const Expected<void, StoreError> seeded = QuorvelleStore::seedIfNeeded(m_container->mainContext());
         if (!seeded)
             qCWarning(
                 lcCoordinator, "Could not seed the store: %s", qUtf8Printable(seeded.error().localizedDescription()));
     }
+    if (m_hotkeys) {
+        QPointer<AppCoordinator> weakSelf(this);
+        m_hotkeys->onTrigger = [weakSelf](HotkeyAction action) {
+            if (weakSelf)
+                weakSelf->handleHotkey(action);
+        };
+    }
+    registerHotkeys();
     QPointer<AppCoordinator> weak(this);
     inbox().start([weak](const std::optional<QString> &fileName) {
         if (weak)
@@ -325,4 +342,97 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         return;
     }
     showToast(QStringLiteral("Saved to Captured folder"), QStringLiteral("checkmark.circle.fill"));
+}
+
+QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
+{
+    QHash<HotkeyAction, HotkeyError> refusals;
+    if (m_registersGlobalShortcuts && m_hotkeys && m_settings) {
+        const std::pair<HotkeyAction, KeyCombo> pairs[] = {
+            {HotkeyAction::toggleLauncher, m_settings->launcherHotkey()},
+            {HotkeyAction::captureSelection, m_settings->captureHotkey()},
+        };
+        m_hotkeys->unregisterAll();
+        // One refusal does not stop the other registration.
+        for (const auto &[action, combo] : pairs) {
+            const Expected<void, HotkeyError> registered = m_hotkeys->registerHotkey(combo, action);
+            if (!registered) {
+                refusals.insert(action, registered.error());
+                qCWarning(lcHotkeys, "Could not register %s for %s", qUtf8Printable(combo.displayString()),
+                    qUtf8Printable(hotkeyActionName(action)));
+            }
+        }
+    }
+    if (refusals != m_hotkeyErrors) {
+        m_hotkeyErrors = refusals;
+        emit hotkeyErrorsChanged();
+    }
+    return refusals;
+}
+
+void AppCoordinator::unregisterHotkeys()
+{
+    if (m_hotkeys)
+        m_hotkeys->unregisterAll();
+}
+
+void AppCoordinator::handleHotkey(HotkeyAction action)
+{
+    switch (action) {
+    case HotkeyAction::toggleLauncher:
+        // The Quick Insert panel joins here once it is in place.
+        qCInfo(lcCoordinator, "The Quick Insert panel is not available yet");
+        break;
+    case HotkeyAction::captureSelection:
+        captureSelection();
+        break;
+    }
+}
+
+void AppCoordinator::captureSelection()
+{
+    if (!m_captureService)
+        return;
+    QPointer<AppCoordinator> weak(this);
+    m_captureService->capture([weak](Expected<SelectionCaptureService::Result, CaptureError> result) {
+        if (!weak)
+            return;
+        if (!result) {
+            weak->showCaptureError(result.error());
+            return;
+        }
+        weak->storeCapturedText({result->text, result->sourceName, result->sourceBundleId});
+    });
+}
+
+void AppCoordinator::captureServicesText(const std::optional<QString> &text)
+{
+    const std::optional<QString> usable = SelectionCaptureService::usableText(text);
+    if (!usable) {
+        showToast(QStringLiteral("Nothing selected"), QStringLiteral("exclamationmark.triangle.fill"));
+        return;
+    }
+    // The handing-over program is the one in front.
+    std::optional<QString> name;
+    std::optional<QString> bundleId;
+    if (m_windows) {
+        if (const std::optional<FrontWindow> front = m_windows->current()) {
+            if (!front->name.isEmpty())
+                name = front->name;
+            if (!front->desktopId.isEmpty())
+                bundleId = front->desktopId;
+        }
+    }
+    storeCapturedText({*usable, name, bundleId});
+}
+
+void AppCoordinator::showCaptureError(CaptureError error)
+{
+    const QString message = captureErrorMessage(error);
+    // An overlapping capture says nothing: the one still running reports for itself.
+    if (message.isEmpty())
+        return;
+    showToast(message,
+        error == CaptureError::accessibilityNotGranted ? QStringLiteral("exclamationmark.shield.fill")
+                                                       : QStringLiteral("exclamationmark.triangle.fill"));
 }

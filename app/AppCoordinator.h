@@ -6,7 +6,12 @@
 #include "inbox/InboxService.h"
 #include "kit/Expected.h"
 #include "kit/InboxPayload.h"
+#include "services/CaptureError.h"
+#include "services/GlobalHotkeyManager.h"
+#include "services/HotkeyAction.h"
+#include "services/SelectionCaptureService.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,13 +20,14 @@
 #include <memory>
 #include <optional>
 
-// The hub of the running application: it owns the services for the life of the process, keeps
-// the few values that windows observe, shows every toast, opens windows by id and saves before
-// quitting. Everything runs on the main thread.
-
 class AppSettings;
+class FrontWindowProvider;
 class SnippetFolder;
 
+// The hub of the running application: it owns the services for the life of the process, keeps
+// the few values that windows observe, routes the hot keys, captures, Services text and pushed
+// items, shows every toast, opens windows by id and saves before quitting. Everything runs on the
+// main thread.
 class AppCoordinator : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,9 @@ public:
         AppSettings *settings = nullptr;
         UpdateService *updates = nullptr;
         QString inboxDirectory;
+        std::unique_ptr<GlobalHotkeyManager> hotkeys;
+        std::unique_ptr<SelectionCaptureService> captureService;
+        FrontWindowProvider *windows = nullptr;
     };
 
     explicit AppCoordinator(Dependencies dependencies, QObject *parent = nullptr);
@@ -79,8 +88,14 @@ public:
     // True when everything was saved.
     bool saveBeforeQuit();
 
-    // Seeds the library, then starts the inbox and takes in what waits there.
-    void start();
+    // Seeds the library, registers the hot keys, then starts the inbox and takes in what waits.
+    void start(bool registersGlobalShortcuts = true);
+
+    // Hot keys. The shortcuts the desktop refused in the last registration pass.
+    const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const { return m_hotkeyErrors; }
+    QHash<HotkeyAction, HotkeyError> registerHotkeys();
+    void unregisterHotkeys();
+    void handleHotkey(HotkeyAction action);
 
     // Pushed items. The inbox service is made on first use.
     InboxService &inbox();
@@ -101,7 +116,10 @@ public:
         std::optional<QString> sourceName;
         std::optional<QString> sourceBundleId;
     };
+    void captureSelection();
+    void captureServicesText(const std::optional<QString> &text);
     void storeCapturedText(const CapturedText &captured);
+    void showCaptureError(CaptureError error);
     // Appends to the scratchpad and saves it at once: none when the scratchpad did not change,
     // else whether the save succeeded. Until the scratchpad is in place, captures cannot go there.
     std::function<std::optional<bool>(const QString &text)> appendCaptureToScratchpad;
@@ -117,6 +135,7 @@ signals:
     void pendingNewSnippetChanged();
     void isOnboardingRequestedChanged();
     void pendingScratchpadSnippetChanged();
+    void hotkeyErrorsChanged();
 
 private:
     std::unique_ptr<ModelContainer> m_container;
@@ -127,4 +146,9 @@ private:
     bool m_pendingNewSnippet = false;
     bool m_isOnboardingRequested = false;
     std::optional<ScratchpadSnippetDraft> m_pendingScratchpadSnippet;
+    std::unique_ptr<GlobalHotkeyManager> m_hotkeys;
+    std::unique_ptr<SelectionCaptureService> m_captureService;
+    FrontWindowProvider *m_windows = nullptr;
+    QHash<HotkeyAction, HotkeyError> m_hotkeyErrors;
+    bool m_registersGlobalShortcuts = true;
 };

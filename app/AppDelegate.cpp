@@ -12,6 +12,11 @@
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
+#include "platform/x11/X11Desktop.h"
+#include "services/GlobalHotkeyManager.h"
+#include "services/KeystrokePoster.h"
+#include "services/PasteboardBorrower.h"
+#include "services/SelectionCaptureService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +89,19 @@ std::optional<int> AppDelegate::build()
 
     m_settings = std::make_unique<AppSettings>(m_appDefaults.get());
 
+    // The desktop's facilities; one clipboard borrower shared by capture and insertion.
+    m_desktop = std::make_unique<X11Desktop>();
+    m_borrower = std::make_unique<PasteboardBorrower>(m_desktop->clipboard);
+    X11Desktop *desktop = m_desktop.get();
+    SelectionCaptureService::Dependencies capture;
+    capture.borrower = m_borrower.get();
+    capture.keystrokes = KeystrokePoster::live(m_desktop->keystrokes);
+    capture.isTrusted = [desktop] { return desktop->trust.isTrusted(); };
+    capture.windows = &m_desktop->windows;
+    capture.selection = &m_desktop->selection;
+    capture.input = &m_desktop->input;
+    capture.scheduler = &Scheduler::live();
+
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (isTestRun && environment.value(QuorvelleInbox::environmentKey).isEmpty())
         m_testInbox = std::make_unique<QTemporaryDir>();
@@ -93,6 +111,9 @@ std::optional<int> AppDelegate::build()
     dependencies.settings = m_settings.get();
     dependencies.container = std::move(container.value());
     dependencies.updates = m_updates.get();
+    dependencies.hotkeys = std::make_unique<GlobalHotkeyManager>(m_desktop->hotkeys);
+    dependencies.captureService = std::make_unique<SelectionCaptureService>(std::move(capture));
+    dependencies.windows = &m_desktop->windows;
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
 }
@@ -209,7 +230,6 @@ void AppDelegate::handleReopen()
 
 void AppDelegate::handleServicesSelection(const QString &text)
 {
-    Q_UNUSED(text);
-    // Captures are stored by the coordinator once the store and the scratchpad are in place.
-    qCInfo(lcLaunch, "A Services request arrived before captures can be stored");
+    if (m_coordinator)
+        m_coordinator->captureServicesText(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
 }
