@@ -458,10 +458,21 @@ public:
             if (needsKey[o])
                 keys[o].emplace(m_collator.sortKey(inInputOrder[o]->title));
         }
+        // Each run is sorted as a compact list of (key, place in run); the place breaks ties, which
+        // keeps equal titles in input order without the merge sort's buffer.
+        std::vector<std::pair<const QCollatorSortKey *, size_t>> order;
+        std::vector<Entry> run;
         for (const auto &[runBegin, runEnd] : longRuns) {
-            std::stable_sort(entries.begin() + runBegin, entries.begin() + runEnd, [&](const Entry &a, const Entry &b) {
-                return keys[size_t(a.ordinal)]->compare(*keys[size_t(b.ordinal)]) < 0;
+            order.clear();
+            for (size_t i = runBegin; i < runEnd; ++i)
+                order.emplace_back(&*keys[size_t(entries[i].ordinal)], i - runBegin);
+            std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+                const int c = a.first->compare(*b.first);
+                return c != 0 ? c < 0 : a.second < b.second;
             });
+            run.assign(entries.begin() + runBegin, entries.begin() + runEnd);
+            for (size_t k = 0; k < order.size(); ++k)
+                entries[runBegin + k] = run[order[k].second];
         }
     }
 
