@@ -10,7 +10,8 @@
 // (49 Space, 8 C, ... see platform/KeyCodes.h) and a modifier mask whose bits keep their stored
 // meaning (control 0x1000, option 0x800, shift 0x200, command 0x100). Shown to the user they read
 // in Linux names: command is Ctrl, option is Alt, control is Super.
-struct KeyCombo {
+struct KeyCombo
+{
     static constexpr quint32 controlMask = 0x1000;
     static constexpr quint32 optionMask = 0x800;
     static constexpr quint32 shiftMask = 0x200;
@@ -33,10 +34,10 @@ struct KeyCombo {
     QVariantMap dictionaryRepresentation() const;
     static std::optional<KeyCombo> fromDictionary(const QVariantMap &dictionary);
     // The mask bits of the four modifier flags; every other flag is ignored.
-    static quint32 carbonModifiers(quint64 modifierFlags);
+    static quint32 carbonModifiersFrom(quint64 modifierFlags);
     // The combo of a recorded key press, or none when no command, option or control is held.
-    static std::optional<KeyCombo> fromKeyPress(quint16 keyCode, const std::optional<QString> &characters,
-                                                quint64 modifierFlags);
+    static std::optional<KeyCombo> fromKeyPress(
+        quint16 keyCode, const std::optional<QString> &characters, quint64 modifierFlags);
     // The label of a named key (Space, Return, F1, arrows, ...), or empty.
     static QString namedKeyLabel(quint32 keyCode);
 

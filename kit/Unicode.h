@@ -42,8 +42,12 @@ bool canonicallyEqual(QStringView a, QStringView b);
 // Ordering by Unicode code points (QString's operator< orders UTF-16 units, which puts U+FF01
 // after U+1F600).
 int compareCodePoints(QStringView a, QStringView b);
-// The user's locale collation (QCollator, current default locale), for sorting titles.
+// The user's locale collation (QCollator, current default locale), case-insensitive, for
+// sorting titles and tags.
 int localeCompare(QStringView a, QStringView b);
+// The same, with digit runs compared by numeric value ("Folder 2" before "Folder 10"): the
+// order a file manager shows.
+int localeStandardCompare(QStringView a, QStringView b);
 
 // Every U+0000 removed, scalar by scalar; the text is returned unchanged when it holds none.
 QString removingNul(const QString &text);

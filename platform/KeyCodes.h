@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -31,5 +32,8 @@ constexpr quint32 digit1 = 18, digit2 = 19, digit3 = 20, digit4 = 21, digit5 = 2
 
 std::optional<quint32> fromXKeycode(quint32 xKeycode);
 std::optional<quint32> toXKeycode(quint32 keyCode);
+// What the key at that position types on a US layout with no modifier held ("k", "1", ","), or
+// none for keys that type no character there (Return, Tab, arrows, function keys, ...).
+std::optional<QString> usCharacter(quint32 keyCode);
 
 } // namespace KeyCodes
