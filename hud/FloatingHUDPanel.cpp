@@ -11,7 +11,8 @@ namespace {
 constexpr qreal cornerRadius = 18;
 } // namespace
 
-FloatingHUDPanel::FloatingHUDPanel(QWidget *parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+FloatingHUDPanel::FloatingHUDPanel(QWidget *parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FloatingHUDPanel"));
     setWindowTitle(tr("Quick Insert"));

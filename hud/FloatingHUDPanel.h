@@ -14,7 +14,7 @@ class FloatingHUDPanel : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr QSize panelSize{720, 440};
+    static constexpr QSize panelSize {720, 440};
 
     // Consulted for every key-down; true consumes the event.
     using KeyHandler = std::function<bool(const HUDKeyPress &press)>;

@@ -1,12 +1,12 @@
 #include "hud/HUDCommand.h"
 
-#include "hud/HUDModifierFlags.h"
+#include "core/KeyCombo.h"
 #include "platform/KeyCodes.h"
 
 namespace {
 
 constexpr quint64 countedFlags
-    = HUDModifierFlags::shift | HUDModifierFlags::control | HUDModifierFlags::option | HUDModifierFlags::command;
+    = KeyCombo::shiftFlag | KeyCombo::controlFlag | KeyCombo::optionFlag | KeyCombo::commandFlag;
 
 std::optional<int> digitIndex(quint16 keyCode)
 {
@@ -27,8 +27,8 @@ std::optional<HUDCommand> HUDCommand::fromKey(
 {
     const quint64 flags = modifierFlags & countedFlags;
     const bool none = flags == 0;
-    const bool command = flags == HUDModifierFlags::command;
-    const bool shift = flags == HUDModifierFlags::shift;
+    const bool command = flags == KeyCombo::commandFlag;
+    const bool shift = flags == KeyCombo::shiftFlag;
     const bool isReturn = keyCode == KeyCodes::returnKey || keyCode == KeyCodes::keypadEnter;
 
     switch (mode) {

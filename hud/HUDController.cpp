@@ -8,27 +8,28 @@
 #include <QPointer>
 
 HUDController::HUDController(HUDModel &model, QWidget *content, Perform onCommand, QObject *parent)
-    : HUDController(model, content, std::move(onCommand), AccessibilityAnnouncer::live(),
-                    [] { return QCursor::pos(); }, &ScreenGeometry::current, parent)
+    : HUDController(
+        model, content, std::move(onCommand), AccessibilityAnnouncer::live(), [] { return QCursor::pos(); },
+        &ScreenGeometry::current, parent)
 {
 }
 
 HUDController::HUDController(HUDModel &model, QWidget *content, Perform onCommand, AccessibilityAnnouncer &announcer,
-                             MouseLocation mouse, ScreenList screens, QObject *parent)
-    : QObject(parent),
-      m_model(model),
-      m_onCommand(std::move(onCommand)),
-      m_announcer(announcer),
-      m_mouse(std::move(mouse)),
-      m_screens(std::move(screens)),
-      m_panel(std::make_unique<FloatingHUDPanel>())
+    MouseLocation mouse, ScreenList screens, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_onCommand(std::move(onCommand))
+    , m_announcer(announcer)
+    , m_mouse(std::move(mouse))
+    , m_screens(std::move(screens))
+    , m_panel(std::make_unique<FloatingHUDPanel>())
 {
     m_panel->setContent(content);
     QPointer<HUDController> self(this);
     m_panel->keyHandler = [self](const HUDKeyPress &press) { return self && self->handleKey(press); };
     m_panel->hotkeyHandler = [self](const HUDKeyPress &press) {
         return self && self->hotkeyHandler && !press.isAutoRepeat
-                && self->hotkeyHandler(press.keyCode, press.modifierFlags);
+            && self->hotkeyHandler(press.keyCode, press.modifierFlags);
     };
     m_panel->onHidden = [self] {
         if (self)
@@ -129,8 +130,8 @@ QPoint HUDController::panelOrigin(const QRect &visible, QSize size)
     const qreal x = std::max<qreal>(visible.x(), midX - size.width() * 0.5);
     const qreal preferredTop = midY - size.height() * 0.5 - visible.height() * 0.1;
     // The bottom edge wins when the panel is taller than the visible frame.
-    const qreal y = std::min<qreal>(visible.y() + visible.height() - size.height(),
-                                    std::max<qreal>(visible.y(), preferredTop));
+    const qreal y
+        = std::min<qreal>(visible.y() + visible.height() - size.height(), std::max<qreal>(visible.y(), preferredTop));
     return QPoint(qRound(x), qRound(y));
 }
 

@@ -34,7 +34,7 @@ public:
     // `content` is the root view over the same model; the panel takes it over.
     HUDController(HUDModel &model, QWidget *content, Perform onCommand, QObject *parent = nullptr);
     HUDController(HUDModel &model, QWidget *content, Perform onCommand, AccessibilityAnnouncer &announcer,
-                  MouseLocation mouse, ScreenList screens, QObject *parent = nullptr);
+        MouseLocation mouse, ScreenList screens, QObject *parent = nullptr);
     ~HUDController() override;
 
     // Asked at the start of every show: the frame of the focused window of the application in

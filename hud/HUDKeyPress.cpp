@@ -1,6 +1,6 @@
 #include "hud/HUDKeyPress.h"
 
-#include "hud/HUDModifierFlags.h"
+#include "core/KeyCombo.h"
 #include "platform/KeyCodes.h"
 
 #include <QKeyEvent>
@@ -9,13 +9,13 @@ quint64 HUDKeyPress::flagsOf(Qt::KeyboardModifiers modifiers)
 {
     quint64 flags = 0;
     if (modifiers & Qt::ShiftModifier)
-        flags |= HUDModifierFlags::shift;
+        flags |= KeyCombo::shiftFlag;
     if (modifiers & Qt::ControlModifier)
-        flags |= HUDModifierFlags::command;
+        flags |= KeyCombo::commandFlag;
     if (modifiers & Qt::AltModifier)
-        flags |= HUDModifierFlags::option;
+        flags |= KeyCombo::optionFlag;
     if (modifiers & Qt::MetaModifier)
-        flags |= HUDModifierFlags::control;
+        flags |= KeyCombo::controlFlag;
     return flags;
 }
 

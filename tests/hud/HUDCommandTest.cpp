@@ -1,6 +1,9 @@
 #include "hud/HUDCommand.h"
-#include "hud/HUDModifierFlags.h"
+#include "hud/HUDKeyPress.h"
+#include "core/KeyCombo.h"
 #include "platform/KeyCodes.h"
+
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +11,9 @@ namespace {
 
 using Kind = HUDCommand::Kind;
 using Field = std::optional<FocusedFieldKind>;
-namespace Flag = HUDModifierFlags;
 
 constexpr quint64 none = 0;
-constexpr quint64 cmd = Flag::command;
+constexpr quint64 cmd = KeyCombo::commandFlag;
 // Flags that must be ignored: caps lock, numeric pad, function.
 constexpr quint64 capsLock = 0x10000, numericPad = 0x200000, function = 0x800000;
 
@@ -36,13 +38,13 @@ const Row rows[] = {
     {"enter", HUDMode::launcher, KeyCodes::keypadEnter, none, {}, cmdOf(Kind::insertSelected)},
     {"ctrl return", HUDMode::launcher, KeyCodes::returnKey, cmd, {}, cmdOf(Kind::copySelected)},
     {"ctrl enter", HUDMode::launcher, KeyCodes::keypadEnter, cmd, {}, cmdOf(Kind::copySelected)},
-    {"shift return", HUDMode::launcher, KeyCodes::returnKey, Flag::shift, {}, std::nullopt},
-    {"alt return", HUDMode::launcher, KeyCodes::returnKey, Flag::option, {}, std::nullopt},
-    {"super return", HUDMode::launcher, KeyCodes::returnKey, Flag::control, {}, std::nullopt},
-    {"ctrl shift return", HUDMode::launcher, KeyCodes::returnKey, cmd | Flag::shift, {}, std::nullopt},
+    {"shift return", HUDMode::launcher, KeyCodes::returnKey, KeyCombo::shiftFlag, {}, std::nullopt},
+    {"alt return", HUDMode::launcher, KeyCodes::returnKey, KeyCombo::optionFlag, {}, std::nullopt},
+    {"super return", HUDMode::launcher, KeyCodes::returnKey, KeyCombo::controlFlag, {}, std::nullopt},
+    {"ctrl shift return", HUDMode::launcher, KeyCodes::returnKey, cmd | KeyCombo::shiftFlag, {}, std::nullopt},
     {"escape", HUDMode::launcher, KeyCodes::escape, none, {}, cmdOf(Kind::dismiss)},
     {"tab", HUDMode::launcher, KeyCodes::tab, none, {}, cmdOf(Kind::loadSelectedIntoScratchpad)},
-    {"shift tab", HUDMode::launcher, KeyCodes::tab, Flag::shift, {}, std::nullopt},
+    {"shift tab", HUDMode::launcher, KeyCodes::tab, KeyCombo::shiftFlag, {}, std::nullopt},
     {"down", HUDMode::launcher, KeyCodes::down, none, {}, HUDCommand::moveSelection(1)},
     {"up", HUDMode::launcher, KeyCodes::up, none, {}, HUDCommand::moveSelection(-1)},
     {"down with ignored flags", HUDMode::launcher, KeyCodes::down, capsLock | numericPad | function, {},
@@ -60,7 +62,7 @@ const Row rows[] = {
     {"ctrl 9", HUDMode::launcher, KeyCodes::digit9, cmd, {}, HUDCommand::insertResult(8)},
     {"ctrl 1 with caps lock", HUDMode::launcher, KeyCodes::digit1, cmd | capsLock, {}, HUDCommand::insertResult(0)},
     {"ctrl 0", HUDMode::launcher, KeyCodes::digit0, cmd, {}, std::nullopt},
-    {"ctrl shift 1", HUDMode::launcher, KeyCodes::digit1, cmd | Flag::shift, {}, std::nullopt},
+    {"ctrl shift 1", HUDMode::launcher, KeyCodes::digit1, cmd | KeyCombo::shiftFlag, {}, std::nullopt},
     {"plain 1", HUDMode::launcher, KeyCodes::digit1, none, {}, std::nullopt},
     // Scratchpad
     {"scratchpad ctrl return", HUDMode::scratchpad, KeyCodes::returnKey, cmd, {}, cmdOf(Kind::insertScratchpad)},
@@ -84,10 +86,10 @@ const Row rows[] = {
     {"prompt return, multiline", HUDMode::prompt, KeyCodes::returnKey, none, FocusedFieldKind::multiline, std::nullopt},
     {"prompt tab, multiline", HUDMode::prompt, KeyCodes::tab, none, FocusedFieldKind::multiline,
         HUDCommand::promptMoveFocus(1)},
-    {"prompt shift tab", HUDMode::prompt, KeyCodes::tab, Flag::shift, FocusedFieldKind::text,
+    {"prompt shift tab", HUDMode::prompt, KeyCodes::tab, KeyCombo::shiftFlag, FocusedFieldKind::text,
         HUDCommand::promptMoveFocus(-1)},
     {"prompt escape", HUDMode::prompt, KeyCodes::escape, none, FocusedFieldKind::text, cmdOf(Kind::cancelPrompt)},
-    {"prompt shift escape", HUDMode::prompt, KeyCodes::escape, Flag::shift, {}, std::nullopt},
+    {"prompt shift escape", HUDMode::prompt, KeyCodes::escape, KeyCombo::shiftFlag, {}, std::nullopt},
     {"prompt ctrl escape", HUDMode::prompt, KeyCodes::escape, cmd, {}, std::nullopt},
     {"prompt left, choice", HUDMode::prompt, KeyCodes::left, none, FocusedFieldKind::choice,
         HUDCommand::promptCycleChoice(-1)},
@@ -130,6 +132,51 @@ TEST(HUDCommandTest, EqualityComparesPayloadOnlyForTheFirstFour)
     EXPECT_NE(HUDCommand::moveSelection(1), HUDCommand::moveSelection(-1));
     EXPECT_NE(HUDCommand::moveSelection(1), HUDCommand::promptMoveFocus(1));
     EXPECT_EQ((HUDCommand {Kind::dismiss, 3}), HUDCommand::of(Kind::dismiss));
+}
+
+} // namespace
+
+namespace {
+
+QKeyEvent keyEvent(Qt::Key qtKey, quint32 xKeycode, Qt::KeyboardModifiers modifiers, bool autoRepeat = false)
+{
+    return QKeyEvent(QEvent::KeyPress, qtKey, modifiers, xKeycode, 0, 0, QString(), autoRepeat);
+}
+
+TEST(HUDKeyPressTest, ReadsThePositionNotTheQtKey)
+{
+    const quint32 xDigit1 = KeyCodes::toXKeycode(KeyCodes::digit1).value();
+    // On AZERTY the key at the digit-1 position arrives as Key_Ampersand.
+    const HUDKeyPress azerty = HUDKeyPress::fromEvent(keyEvent(Qt::Key_Ampersand, xDigit1, Qt::ControlModifier));
+    EXPECT_EQ(azerty.keyCode, KeyCodes::digit1);
+    EXPECT_EQ(azerty.modifierFlags, KeyCombo::commandFlag);
+    EXPECT_EQ(
+        HUDCommand::fromKey(azerty.keyCode, azerty.modifierFlags, HUDMode::launcher, {}), HUDCommand::insertResult(0));
+
+    // X keycode 53 is the "x" key, not Escape.
+    const HUDKeyPress x = HUDKeyPress::fromEvent(keyEvent(Qt::Key_X, 53, Qt::NoModifier));
+    EXPECT_NE(x.keyCode, KeyCodes::escape);
+    EXPECT_FALSE(HUDCommand::fromKey(x.keyCode, x.modifierFlags, HUDMode::launcher, {}));
+}
+
+TEST(HUDKeyPressTest, ModifiersInStoredNumberingWithKeypadIgnored)
+{
+    const quint32 xReturn = KeyCodes::toXKeycode(KeyCodes::keypadEnter).value();
+    const HUDKeyPress press = HUDKeyPress::fromEvent(
+        keyEvent(Qt::Key_Enter, xReturn, Qt::ControlModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier));
+    EXPECT_EQ(press.keyCode, KeyCodes::keypadEnter);
+    EXPECT_EQ(press.modifierFlags, KeyCombo::commandFlag);
+    EXPECT_EQ(HUDKeyPress::flagsOf(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier),
+        KeyCombo::shiftFlag | KeyCombo::optionFlag | KeyCombo::controlFlag);
+
+    const HUDKeyPress repeat = HUDKeyPress::fromEvent(keyEvent(Qt::Key_Down, 116, Qt::KeypadModifier, true));
+    EXPECT_TRUE(repeat.isAutoRepeat);
+    EXPECT_EQ(repeat.keyCode, KeyCodes::down);
+    EXPECT_EQ(repeat.modifierFlags, 0u);
+
+    // A key without a stored code matches nothing.
+    EXPECT_EQ(
+        HUDKeyPress::fromEvent(keyEvent(Qt::Key_unknown, 0, Qt::NoModifier)).keyCode, HUDKeyPress::unknownKeyCode);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "hud/HUDModel.h"
-#include "hud/HUDModifierFlags.h"
+#include "core/KeyCombo.h"
 #include "platform/KeyCodes.h"
 
 #include <QSignalSpy>
@@ -234,9 +234,9 @@ TEST_F(HUDModelTest, HoldingReturnInsertsOnce)
     EXPECT_EQ(model.command(KeyCodes::returnKey, 0, true), KeyDisposition::swallow());
     EXPECT_EQ(model.command(KeyCodes::returnKey, 0, true), KeyDisposition::swallow());
     // Ctrl+1 repeats are swallowed too.
-    EXPECT_EQ(model.command(KeyCodes::digit1, HUDModifierFlags::command, false),
+    EXPECT_EQ(model.command(KeyCodes::digit1, KeyCombo::commandFlag, false),
         KeyDisposition::perform(HUDCommand::insertResult(0)));
-    EXPECT_EQ(model.command(KeyCodes::digit1, HUDModifierFlags::command, true), KeyDisposition::swallow());
+    EXPECT_EQ(model.command(KeyCodes::digit1, KeyCombo::commandFlag, true), KeyDisposition::swallow());
 }
 
 TEST_F(HUDModelTest, HeldCommandKeyIsNotTypedIntoTheNextControl)
