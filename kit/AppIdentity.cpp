@@ -19,7 +19,9 @@ QString AppIdentity::applicationSupportDirectory()
 bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(native.constData(), &info) == 0) {
         if (!S_ISDIR(info.st_mode)) {
             if (error)
@@ -35,7 +37,8 @@ bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
         }
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
             if (error)
-                *error = QStringLiteral("Could not create the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                *error = QStringLiteral("Could not create the folder %1: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -46,7 +49,8 @@ bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
     }
     if (info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0) {
         if (error)
-            *error = QStringLiteral("Could not make the folder %1 private: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("Could not make the folder %1 private: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

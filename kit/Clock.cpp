@@ -28,13 +28,14 @@ public:
         timer->setTimerType(Qt::PreciseTimer);
         QPointer<QObject> weakGuard(guard);
         const bool guarded = guard != nullptr;
-        QObject::connect(timer, &QTimer::timeout, timer, [this, token, timer, weakGuard, guarded, task = std::move(task)] {
-            m_timers.remove(token);
-            timer->deleteLater();
-            if (guarded && !weakGuard)
-                return;
-            task();
-        });
+        QObject::connect(
+            timer, &QTimer::timeout, timer, [this, token, timer, weakGuard, guarded, task = std::move(task)] {
+                m_timers.remove(token);
+                timer->deleteLater();
+                if (guarded && !weakGuard)
+                    return;
+                task();
+            });
         m_timers.insert(token, timer);
         timer->start(delay);
         return token;

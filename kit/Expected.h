@@ -6,23 +6,27 @@
 
 // A value or the error that prevented it: the way operations that can fail report, since
 // exceptions must never cross the Qt event loop. Expected<void, E> carries only the error.
-template<typename E>
-struct Unexpected {
+template <typename E> struct Unexpected
+{
     E error;
 };
 
-template<typename E>
-Unexpected<E> unexpected(E error)
+template <typename E> Unexpected<E> unexpected(E error)
 {
-    return Unexpected<E>{std::move(error)};
+    return Unexpected<E> {std::move(error)};
 }
 
-template<typename T, typename E>
-class [[nodiscard]] Expected
+template <typename T, typename E> class [[nodiscard]] Expected
 {
 public:
-    Expected(T value) : m_state(std::in_place_index<0>, std::move(value)) { }
-    Expected(Unexpected<E> failure) : m_state(std::in_place_index<1>, std::move(failure.error)) { }
+    Expected(T value)
+        : m_state(std::in_place_index<0>, std::move(value))
+    {
+    }
+    Expected(Unexpected<E> failure)
+        : m_state(std::in_place_index<1>, std::move(failure.error))
+    {
+    }
 
     bool hasValue() const { return m_state.index() == 0; }
     explicit operator bool() const { return hasValue(); }
@@ -41,12 +45,14 @@ private:
     std::variant<T, E> m_state;
 };
 
-template<typename E>
-class [[nodiscard]] Expected<void, E>
+template <typename E> class [[nodiscard]] Expected<void, E>
 {
 public:
     Expected() = default;
-    Expected(Unexpected<E> failure) : m_error(std::move(failure.error)) { }
+    Expected(Unexpected<E> failure)
+        : m_error(std::move(failure.error))
+    {
+    }
 
     bool hasValue() const { return !m_error.has_value(); }
     explicit operator bool() const { return hasValue(); }

@@ -18,11 +18,14 @@ QString Logging::escaped(const QString &outsideText)
     QString out;
     out.reserve(outsideText.size());
     for (const char32_t scalar : outsideText.toUcs4()) {
-        const bool control = scalar < 0x20 || (scalar >= 0x7F && scalar < 0xA0) || scalar == 0x2028
-            || scalar == 0x2029 || (scalar >= 0x202A && scalar <= 0x202E) || (scalar >= 0x2066 && scalar <= 0x2069)
+        const bool control = scalar < 0x20 || (scalar >= 0x7F && scalar < 0xA0) || scalar == 0x2028 || scalar == 0x2029
+            || (scalar >= 0x202A && scalar <= 0x202E) || (scalar >= 0x2066 && scalar <= 0x2069)
             || (scalar >= 0xD800 && scalar <= 0xDFFF);
         if (control)
-            out += QStringLiteral("\\u{%1}").arg(uint(scalar), 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("\\U{"), QLatin1String("\\u{"));
+            out += QStringLiteral("\\u{%1}")
+                       .arg(uint(scalar), 4, 16, QLatin1Char('0'))
+                       .toUpper()
+                       .replace(QLatin1String("\\U{"), QLatin1String("\\u{"));
         else
             out += QString::fromUcs4(&scalar, 1);
     }

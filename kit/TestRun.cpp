@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<bool> s_isTestRun{false};
+std::atomic<bool> s_isTestRun {false};
 }
 
 void TestRun::markAsTestRun()

@@ -90,12 +90,42 @@ private:
     QTextBoundaryFinder m_finder;
 };
 
-// In pure ASCII the only multi-unit Character is CR LF.
-qsizetype asciiGraphemeEnd(QStringView text, qsizetype start)
+bool isAsciiUnit(QChar c)
 {
-    if (text[start] == u'\r' && start + 1 < text.size() && text[start + 1] == u'\n')
-        return start + 2;
-    return start + 1;
+    return c.unicode() < 0x80;
+}
+
+// Calls `atEnd(end)` with the end offset of every Character in order until it returns false.
+// Between two ASCII units there is always a boundary (CR LF aside): no rule joins them and none
+// carries state across them. So only the stretches around non-ASCII text go to the (costly)
+// boundary finder, and mostly-ASCII text stays on the fast path.
+template <typename Callback> void forEachGraphemeEnd(QStringView text, Callback atEnd)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (isAsciiUnit(text[i]) && (i + 1 == size || isAsciiUnit(text[i + 1]))) {
+            const qsizetype end = (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? i + 2 : i + 1;
+            if (!atEnd(end))
+                return;
+            i = end;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < size
+            && !(isAsciiUnit(text[j - 1]) && isAsciiUnit(text[j]) && !(text[j - 1] == u'\r' && text[j] == u'\n')))
+            ++j;
+        GraphemeWalker walker(text.sliced(i, j - i));
+        for (qsizetype end = walker.next(); end > 0; end = walker.next()) {
+            // Qt's tailoring for some scripts (Devanagari and others) can report a boundary
+            // inside a surrogate pair; a slice must never hold half a scalar.
+            if (i + end < size && text[i + end - 1].isHighSurrogate() && text[i + end].isLowSurrogate())
+                continue;
+            if (!atEnd(i + end))
+                return;
+        }
+        i = j;
+    }
 }
 
 using IcuCaseMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *, UErrorCode *);
@@ -197,58 +227,35 @@ QList<QStringView> Unicode::graphemes(QStringView text)
     QList<QStringView> result;
     if (text.isEmpty())
         return result;
-    if (isAscii(text)) {
-        result.reserve(text.size());
-        for (qsizetype start = 0; start < text.size();) {
-            const qsizetype end = asciiGraphemeEnd(text, start);
-            result.append(text.sliced(start, end - start));
-            start = end;
-        }
-        return result;
-    }
-    GraphemeWalker walker(text);
+    result.reserve(text.size());
     qsizetype start = 0;
-    for (qsizetype end = walker.next(); end > 0; end = walker.next()) {
+    forEachGraphemeEnd(text, [&](qsizetype end) {
         result.append(text.sliced(start, end - start));
         start = end;
-    }
+        return true;
+    });
     return result;
 }
 
 qsizetype Unicode::graphemeCount(QStringView text)
 {
-    if (isAscii(text)) {
-        qsizetype count = text.size();
-        for (qsizetype i = 1; i < text.size(); ++i) {
-            if (text[i] == u'\n' && text[i - 1] == u'\r')
-                --count;
-        }
-        return count;
-    }
     qsizetype count = 0;
-    GraphemeWalker walker(text);
-    while (walker.next() > 0)
+    forEachGraphemeEnd(text, [&](qsizetype) {
         ++count;
+        return true;
+    });
     return count;
 }
 
 QStringView Unicode::leftGraphemes(QStringView text, qsizetype count)
 {
-    if (count <= 0)
-        return text.first(0);
-    if (isAscii(text)) {
-        qsizetype end = 0;
-        for (qsizetype taken = 0; taken < count && end < text.size(); ++taken)
-            end = asciiGraphemeEnd(text, end);
-        return text.first(end);
-    }
-    GraphemeWalker walker(text);
     qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = walker.next();
-        if (next <= 0)
-            break;
-        end = next;
+    qsizetype taken = 0;
+    if (count > 0) {
+        forEachGraphemeEnd(text, [&](qsizetype next) {
+            end = next;
+            return ++taken < count;
+        });
     }
     return text.first(end);
 }

@@ -19,7 +19,7 @@ TEST(ManualScheduler, RunsDueTasksInOrderAndDropsCancelledOnes)
     });
     scheduler.cancel(cancelled);
     scheduler.advance(100ms);
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("60"), QStringLiteral("70 from 60"), QStringLiteral("80 at 80")}));
+    EXPECT_EQ(ran, (QStringList {QStringLiteral("60"), QStringLiteral("70 from 60"), QStringLiteral("80 at 80")}));
     EXPECT_EQ(scheduler.monotonicMilliseconds(), 100);
 }
 
@@ -29,7 +29,8 @@ TEST(LiveScheduler, FiresOnTheEventLoopAndHonoursItsGuard)
     bool guardedFired = false;
     auto *guard = new QObject;
     Scheduler::live().after(5ms, [&] { fired = true; });
-    Scheduler::live().after(5ms, [&] { guardedFired = true; }, guard);
+    Scheduler::live().after(
+        5ms, [&] { guardedFired = true; }, guard);
     delete guard;
     QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
     QTest::qWait(20); // the guarded task was due with the first; give it the chance to (wrongly) run

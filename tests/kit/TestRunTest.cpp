@@ -10,7 +10,8 @@ TEST(TestRun, TheTestSupportMarksTheProcessBeforeAnyTestRuns)
 
 TEST(Logging, EscapesControlCharactersOfOutsideNames)
 {
-    const struct {
+    const struct
+    {
         QString input;
         QString expected;
     } rows[] = {

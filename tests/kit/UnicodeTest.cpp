@@ -1,6 +1,8 @@
 #include "kit/Unicode.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,96 @@ TEST(Unicode, GraphemesCountUserPerceivedCharacters)
         // Slices point into the input.
         if (!pieces.isEmpty()) {
             EXPECT_EQ(pieces.first().data(), row.text.constData());
+        }
+    }
+}
+
+// The module hands only the stretches around non-ASCII text to the boundary finder; mixed text
+// must still split exactly as the finder splits the whole text. (Scripts that Qt tailors, such
+// as Devanagari, are left out here: their tailoring depends on the script run around them.)
+TEST(Unicode, MixedTextSplitsAsTheWholeTextWould)
+{
+    const auto reference = [](const QString &text) {
+        QList<qsizetype> ends;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
+            ends << end;
+        return ends;
+    };
+    const auto ends = [](const QString &text) {
+        QList<qsizetype> result;
+        qsizetype end = 0;
+        for (QStringView piece : Unicode::graphemes(text))
+            result << (end += piece.size());
+        return result;
+    };
+    const QString pieces[] = {
+        QStringLiteral("a"),
+        QStringLiteral("1"),
+        QStringLiteral("#"),
+        QStringLiteral("\r"),
+        QStringLiteral("\n"),
+        QStringLiteral(" "),
+        QStringLiteral("\u0301"),
+        QStringLiteral("\u200D"),
+        QStringLiteral("\uFE0F"),
+        QStringLiteral("\u20E3"),
+        QStringLiteral("\u0600"),
+        QStringLiteral("\u1100"),
+        QStringLiteral("\u1161"),
+        QStringLiteral("\u00E9"),
+        QStringLiteral("日"),
+        QStringLiteral("\U0001F1EB"),
+        QStringLiteral("\U0001F468"),
+        QStringLiteral("\U0001F3FD"),
+        QStringLiteral("\u00A9"),
+    };
+    const QString fixed[] = {
+        QStringLiteral("1\uFE0F\u20E3 keycap"),
+        QStringLiteral("\u0600"
+                       "12"),
+        QStringLiteral("ab\r\n\u0301c"),
+        QStringLiteral("x\U0001F1EB\U0001F1F7\U0001F1EBy"),
+        QStringLiteral("a") + familyZwj + QStringLiteral("b"),
+        QStringLiteral("caf") + eAcuteDecomposed + QStringLiteral(" ok"),
+    };
+    for (const QString &text : fixed) {
+        SCOPED_TRACE(scalars(text));
+        EXPECT_EQ(ends(text), reference(text));
+        EXPECT_EQ(Unicode::graphemeCount(text), reference(text).size());
+    }
+    QRandomGenerator random(20261231);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(random.bounded(1, 12));
+        for (int i = 0; i < length; ++i)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        SCOPED_TRACE(scalars(text));
+        const QList<qsizetype> expected = reference(text);
+        ASSERT_EQ(ends(text), expected);
+        ASSERT_EQ(Unicode::graphemeCount(text), expected.size());
+        const qsizetype cut = random.bounded(int(expected.size()) + 1);
+        ASSERT_EQ(Unicode::leftGraphemes(text, cut).size(), cut == 0 ? 0 : expected[cut - 1]);
+    }
+}
+
+TEST(Unicode, NoSliceHoldsHalfAScalar)
+{
+    // Qt's Devanagari tailoring alone reports a boundary inside the flag's surrogate pair.
+    const QString texts[] = {
+        QStringLiteral("\u093F\U0001F1EB\u00A9\u1100"),
+        QStringLiteral("\u0915\u094D\U0001F600 \U0001F3FD\u093F"),
+        QStringLiteral("\u093F#\u00A9\uFE0F\n \U0001F3FD\u1100#"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(scalars(text));
+        const QList<QStringView> pieces = Unicode::graphemes(text);
+        EXPECT_EQ(Unicode::graphemeCount(text), pieces.size());
+        for (QStringView piece : pieces) {
+            EXPECT_FALSE(Unicode::hasLoneSurrogate(piece));
+        }
+        for (qsizetype count = 0; count <= pieces.size(); ++count) {
+            EXPECT_FALSE(Unicode::hasLoneSurrogate(Unicode::leftGraphemes(text, count)));
         }
     }
 }

@@ -20,7 +20,8 @@ public:
     Token after(std::chrono::milliseconds delay, std::function<void()> task, QObject *guard = nullptr) override
     {
         const Token token = ++m_lastToken;
-        m_tasks.emplace(Key{m_now + delay.count(), token}, Pending{std::move(task), QPointer<QObject>(guard), guard != nullptr});
+        m_tasks.emplace(
+            Key {m_now + delay.count(), token}, Pending {std::move(task), QPointer<QObject>(guard), guard != nullptr});
         return token;
     }
 
@@ -53,12 +54,14 @@ public:
     std::size_t pendingCount() const { return m_tasks.size(); }
 
 private:
-    struct Key {
+    struct Key
+    {
         qint64 due;
         Token token;
         bool operator<(const Key &other) const { return due != other.due ? due < other.due : token < other.token; }
     };
-    struct Pending {
+    struct Pending
+    {
         std::function<void()> task;
         QPointer<QObject> guard;
         bool guarded;
