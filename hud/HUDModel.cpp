@@ -27,14 +27,14 @@ bool sameResults(const QList<SnippetSummary> &a, const QList<SnippetSummary> &b)
 } // namespace
 
 HUDModel::HUDModel(QObject *parent)
-    : HUDModel(Ranker {}, FieldProbe {}, parent)
+    : HUDModel(Ranker {}, FieldLabels {}, parent)
 {
 }
 
-HUDModel::HUDModel(Ranker ranker, FieldProbe fieldProbe, QObject *parent)
+HUDModel::HUDModel(Ranker ranker, FieldLabels fieldLabels, QObject *parent)
     : QObject(parent)
     , m_ranker(std::move(ranker))
-    , m_fieldProbe(std::move(fieldProbe))
+    , m_fieldLabels(std::move(fieldLabels))
 {
 }
 
@@ -147,7 +147,7 @@ QString HUDModel::primaryActionTitle() const
     const QString pasteOrCopy = m_isPasteAvailable ? tr("Paste") : tr("Copy");
     switch (m_mode) {
     case HUDMode::launcher:
-        if (const auto snippet = selectedSnippet(); snippet && m_fieldProbe && m_fieldProbe(snippet->body))
+        if (const auto snippet = selectedSnippet(); snippet && !fieldLabels(snippet->body).isEmpty())
             return tr("Fill in…");
         return pasteOrCopy;
     case HUDMode::scratchpad:
@@ -189,4 +189,9 @@ bool HUDModel::promptCopiesOutput() const
 std::optional<FocusedFieldKind> HUDModel::focusedFieldKind() const
 {
     return std::nullopt;
+}
+
+QStringList HUDModel::fieldLabels(const QString &body) const
+{
+    return m_fieldLabels ? m_fieldLabels(body) : QStringList();
 }

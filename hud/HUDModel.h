@@ -7,6 +7,7 @@
 #include "hud/TextSelection.h"
 
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 
@@ -26,11 +27,11 @@ class HUDModel : public QObject
 public:
     // Ranks the library for a query (the search of the snippet library).
     using Ranker = std::function<QList<SnippetSummary>(const QString &query, const QList<SnippetSummary> &snippets)>;
-    // Whether a body has at least one fill-in field.
-    using FieldProbe = std::function<bool(const QString &body)>;
+    // The labels of a body's fill-in fields, in order of first appearance (none: no fields).
+    using FieldLabels = std::function<QStringList(const QString &body)>;
 
     explicit HUDModel(QObject *parent = nullptr);
-    HUDModel(Ranker ranker, FieldProbe fieldProbe, QObject *parent = nullptr);
+    HUDModel(Ranker ranker, FieldLabels fieldLabels, QObject *parent = nullptr);
     ~HUDModel() override;
 
     HUDMode mode() const { return m_mode; }
@@ -63,6 +64,8 @@ public:
     bool promptCopiesOutput() const;
     std::optional<QString> selectionAnnouncement() const;
     std::optional<FocusedFieldKind> focusedFieldKind() const;
+    // The labels of the fill-in fields of a body, for the preview's "Asks for" line.
+    QStringList fieldLabels(const QString &body) const;
 
     // The key table with the auto-repeat rule, for every key-down that reaches the panel.
     KeyDisposition command(quint16 keyCode, quint64 modifierFlags, bool isAutoRepeat);
@@ -82,7 +85,7 @@ private:
     void setPrompt(std::shared_ptr<VariablePrompt> prompt);
 
     Ranker m_ranker;
-    FieldProbe m_fieldProbe;
+    FieldLabels m_fieldLabels;
     HUDMode m_mode = HUDMode::launcher;
     bool m_isPasteAvailable = true;
     QString m_query;

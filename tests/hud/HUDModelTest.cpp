@@ -37,9 +37,11 @@ struct FakeRanking
     }
 };
 
-HUDModel::FieldProbe bracesProbe()
+HUDModel::FieldLabels bracesProbe()
 {
-    return [](const QString &body) { return body.contains(QLatin1String("{{name}}")); };
+    return [](const QString &body) {
+        return body.contains(QLatin1String("{{name}}")) ? QStringList {QStringLiteral("Name")} : QStringList();
+    };
 }
 
 class HUDModelTest : public ::testing::Test
