@@ -1,6 +1,7 @@
 #include "core/KeyCombo.h"
 
 #include "core/KeyCaps.h"
+#include "kit/Unicode.h"
 
 #include <QHashFunctions>
 #include <QMetaType>
@@ -123,8 +124,8 @@ std::optional<KeyCombo> KeyCombo::fromKeyPress(
         return std::nullopt;
     QString label = namedKeyLabel(keyCode);
     if (label.isEmpty()) {
-        // QString's upper-casing is the full default mapping, independent of the locale ("ß" → "SS").
-        label = characters ? characters->toUpper() : QStringLiteral("Key %1").arg(keyCode);
+        // Full default upper-casing, independent of the locale ("ß" → "SS").
+        label = characters ? Unicode::uppercased(*characters) : QStringLiteral("Key %1").arg(keyCode);
     }
     return KeyCombo {keyCode, mask, label};
 }

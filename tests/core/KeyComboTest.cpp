@@ -1,24 +1,12 @@
 #include "core/KeyCaps.h"
 #include "core/KeyCombo.h"
+#include "tests/core/KeyTestPrinters.h"
 
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-static void PrintTo(const KeyCombo &combo, std::ostream *out)
-{
-    *out << "(" << combo.keyCode << ", 0x" << std::hex << combo.carbonModifiers << std::dec << ", \""
-         << combo.keyLabel.toStdString() << "\")";
-}
 
 namespace {
 

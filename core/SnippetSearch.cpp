@@ -1,0 +1,408 @@
+#include "core/SnippetSearch.h"
+
+#include "kit/Unicode.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool isAsciiText(QStringView text)
+{
+    char16_t bits = 0;
+    for (QChar c : text)
+        bits |= c.unicode();
+    return bits < 0x80;
+}
+
+char32_t scalarAt(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+        return QChar::surrogateToUcs4(c, text[i + 1].unicode());
+    return c;
+}
+
+// One leading "/" goes, but only when it is a Character of its own ("/" with a combining mark
+// is another Character).
+QStringView droppingLeadingSlash(QStringView text)
+{
+    if (!text.startsWith(u'/'))
+        return text;
+    if (text.size() == 1 || text[1].unicode() < 0x80 || Unicode::leftGraphemes(text, 1).size() == 1)
+        return text.mid(1);
+    return text;
+}
+
+// A text lower-cased and composed (NFC), with its Character boundaries, so that comparing
+// Characters under canonical equivalence becomes comparing UTF-16 units at boundaries. ASCII
+// text, by far the most common, needs neither ICU nor a boundary table: its only Character of
+// more than one unit is CR LF. Buffers are kept for reuse within one ranking.
+class FoldedText
+{
+public:
+    void fold(QStringView raw)
+    {
+        m_boundaries.clear();
+        if (isAsciiText(raw)) {
+            m_ascii = true;
+            if (std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
+                m_text = raw;
+                return;
+            }
+            m_storage.resize(raw.size());
+            char16_t *out = reinterpret_cast<char16_t *>(m_storage.data());
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                const char16_t c = raw[i].unicode();
+                out[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+            }
+            m_text = m_storage;
+            return;
+        }
+        m_storage = Unicode::nfc(Unicode::lowercased(raw));
+        m_text = m_storage;
+        m_ascii = isAsciiText(m_text);
+        if (!m_ascii)
+            markBoundaries();
+    }
+
+    // Takes a slice of text that is folded already (a word of the folded query).
+    void adoptFolded(QStringView folded)
+    {
+        m_boundaries.clear();
+        m_text = folded;
+        m_ascii = isAsciiText(folded);
+        if (!m_ascii)
+            markBoundaries();
+    }
+
+    QStringView text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    bool isBoundary(qsizetype i) const
+    {
+        if (i <= 0 || i >= m_text.size())
+            return true;
+        if (m_ascii)
+            return !(m_text[i - 1] == u'\r' && m_text[i] == u'\n');
+        return m_boundaries[size_t(i)] != 0;
+    }
+
+    // The offset where the Character that starts at i ends.
+    qsizetype nextBoundary(qsizetype i) const
+    {
+        if (m_ascii)
+            return (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n') ? i + 2 : i + 1;
+        do {
+            ++i;
+        } while (i < m_text.size() && !m_boundaries[size_t(i)]);
+        return i;
+    }
+
+    bool isLetterOrNumberAt(qsizetype i) const
+    {
+        if (m_ascii) {
+            const char16_t c = m_text[i].unicode();
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        }
+        const char32_t scalar = scalarAt(m_text, i);
+        return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
+    }
+
+    bool isWhiteSpaceAt(qsizetype i) const { return Unicode::isWhiteSpace(scalarAt(m_text, i)); }
+
+    // Whether the Characters from `at` on begin with the term's, the match ending at or before
+    // `limit`.
+    bool hasPrefixAt(qsizetype at, const FoldedText &term, qsizetype limit) const
+    {
+        const qsizetype end = at + term.size();
+        return end <= limit && m_text.sliced(at, term.size()) == term.text() && isBoundary(end);
+    }
+
+    bool startsWith(const FoldedText &term) const { return hasPrefixAt(0, term, m_text.size()); }
+
+    bool contains(const FoldedText &term) const
+    {
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype at = m_text.indexOf(term.text(), from);
+            if (at < 0)
+                return false;
+            if (isBoundary(at) && isBoundary(at + term.size()))
+                return true;
+            from = at + 1;
+        }
+    }
+
+private:
+    void markBoundaries()
+    {
+        m_boundaries.assign(size_t(m_text.size()) + 1, 0);
+        for (QStringView character : Unicode::graphemes(m_text))
+            m_boundaries[size_t(character.data() - m_text.data())] = 1;
+        m_boundaries[size_t(m_text.size())] = 1;
+    }
+
+    QString m_storage;
+    QStringView m_text;
+    bool m_ascii = true;
+    std::vector<char> m_boundaries;
+};
+
+struct Range
+{
+    qsizetype begin;
+    qsizetype end;
+};
+
+// The normalised form of one summary. Each field is built on first use, since most summaries
+// are decided (or dropped) before the body is needed; the buffers are reused for the next summary.
+class Haystack
+{
+public:
+    void reset(const SnippetSummary &summary)
+    {
+        m_summary = &summary;
+        m_built = 0;
+    }
+
+    const FoldedText &trigger()
+    {
+        if (once(TriggerBuilt))
+            m_trigger.fold(droppingLeadingSlash(Unicode::trimmedWhiteSpace(m_summary->trigger)));
+        return m_trigger;
+    }
+
+    const FoldedText &title()
+    {
+        if (once(TitleBuilt))
+            m_title.fold(m_summary->title);
+        return m_title;
+    }
+
+    const std::vector<Range> &titleWords()
+    {
+        if (once(WordsBuilt)) {
+            const FoldedText &text = title();
+            m_words.clear();
+            qsizetype start = -1;
+            for (qsizetype i = 0; i < text.size(); i = text.nextBoundary(i)) {
+                const bool inWord = text.isLetterOrNumberAt(i);
+                if (inWord && start < 0)
+                    start = i;
+                else if (!inWord && start >= 0) {
+                    m_words.push_back({start, i});
+                    start = -1;
+                }
+            }
+            if (start >= 0)
+                m_words.push_back({start, text.size()});
+        }
+        return m_words;
+    }
+
+    qsizetype tagCount() const { return m_summary->tags.size(); }
+
+    const FoldedText &tag(qsizetype i)
+    {
+        if (once(TagsBuilt)) {
+            if (m_tags.size() < size_t(tagCount()))
+                m_tags.resize(size_t(tagCount()));
+            for (qsizetype t = 0; t < tagCount(); ++t)
+                m_tags[size_t(t)].fold(m_summary->tags[t]);
+        }
+        return m_tags[size_t(i)];
+    }
+
+    const FoldedText &body()
+    {
+        if (once(BodyBuilt))
+            m_body.fold(m_summary->body);
+        return m_body;
+    }
+
+private:
+    enum Part { TriggerBuilt = 1, TitleBuilt = 2, WordsBuilt = 4, TagsBuilt = 8, BodyBuilt = 16 };
+
+    bool once(Part part)
+    {
+        if (m_built & part)
+            return false;
+        m_built |= part;
+        return true;
+    }
+
+    const SnippetSummary *m_summary = nullptr;
+    int m_built = 0;
+    FoldedText m_trigger;
+    FoldedText m_title;
+    std::vector<Range> m_words;
+    std::vector<FoldedText> m_tags;
+    FoldedText m_body;
+};
+
+// The in-order Characters score of a term in a title: greedy, no backtracking.
+std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &title)
+{
+    if (term.isEmpty())
+        return std::nullopt;
+    qsizetype termAt = 0;
+    qsizetype matched = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    qsizetype position = 0;
+    for (qsizetype at = 0; at < title.size() && termAt < term.size(); ++position) {
+        const qsizetype next = title.nextBoundary(at);
+        const qsizetype termNext = term.nextBoundary(termAt);
+        if (title.text().sliced(at, next - at) == term.text().sliced(termAt, termNext - termAt)) {
+            if (first < 0)
+                first = position;
+            last = position;
+            termAt = termNext;
+            ++matched;
+        }
+        at = next;
+    }
+    if (termAt < term.size())
+        return std::nullopt;
+    const qsizetype span = last - first + 1;
+    return int(std::max<qsizetype>(1, matched * 99 / span));
+}
+
+std::optional<int> score(const FoldedText &term, Haystack &haystack)
+{
+    const FoldedText &trigger = haystack.trigger();
+    if (!trigger.isEmpty() && trigger.text() == term.text())
+        return 1000;
+    if (!trigger.isEmpty() && trigger.startsWith(term))
+        return 900;
+    const FoldedText &title = haystack.title();
+    if (title.startsWith(term))
+        return 800;
+    for (const Range &word : haystack.titleWords()) {
+        if (title.hasPrefixAt(word.begin, term, word.end))
+            return 700;
+    }
+    for (qsizetype i = 0; i < haystack.tagCount(); ++i) {
+        if (haystack.tag(i).startsWith(term))
+            return 600;
+    }
+    if (const auto c = subsequenceScore(term, title))
+        return 400 + *c;
+    if (haystack.body().contains(term))
+        return 200;
+    return std::nullopt;
+}
+
+// The query made ready once per call: the whole term and its words.
+struct Query
+{
+    FoldedText whole;
+    std::vector<FoldedText> words;
+
+    explicit Query(const QString &typed)
+    {
+        whole.fold(droppingLeadingSlash(Unicode::trimmedWhiteSpace(typed)));
+        std::vector<Range> ranges;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i < whole.size(); i = whole.nextBoundary(i)) {
+            const bool space = whole.isWhiteSpaceAt(i);
+            if (!space && start < 0)
+                start = i;
+            else if (space && start >= 0) {
+                ranges.push_back({start, i});
+                start = -1;
+            }
+        }
+        if (start >= 0)
+            ranges.push_back({start, whole.size()});
+        if (ranges.size() >= 2) {
+            words.resize(ranges.size());
+            for (size_t w = 0; w < ranges.size(); ++w)
+                words[w].adoptFolded(whole.text().sliced(ranges[w].begin, ranges[w].end - ranges[w].begin));
+        }
+    }
+
+    std::optional<int> scoreOf(Haystack &haystack) const
+    {
+        const std::optional<int> wholeScore = score(whole, haystack);
+        if (words.empty())
+            return wholeScore;
+        int smallest = 0;
+        for (size_t w = 0; w < words.size(); ++w) {
+            const std::optional<int> wordScore = score(words[w], haystack);
+            if (!wordScore)
+                return wholeScore;
+            smallest = w == 0 ? *wordScore : std::min(smallest, *wordScore);
+        }
+        return wholeScore ? std::max(*wholeScore, smallest) : smallest;
+    }
+};
+
+// The user's locale, case-insensitive; only an answer of ascending puts one title first.
+bool titleBefore(const SnippetSummary &a, const SnippetSummary &b)
+{
+    return Unicode::localeCompare(a.title, b.title) < 0;
+}
+
+} // namespace
+
+namespace SnippetSearch {
+
+bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
+{
+    if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
+        return a.lastUsedAt.has_value();
+    if (a.lastUsedAt && *a.lastUsedAt != *b.lastUsedAt)
+        return *a.lastUsedAt > *b.lastUsedAt;
+    return titleBefore(a, b);
+}
+
+QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
+{
+    const Query q(query);
+    if (q.whole.isEmpty()) {
+        QList<SnippetSummary> ordered = summaries;
+        std::stable_sort(ordered.begin(), ordered.end(), recencyOrder);
+        return ordered;
+    }
+
+    struct Match
+    {
+        const SnippetSummary *summary;
+        int score;
+    };
+    std::vector<Match> matches;
+    Haystack haystack;
+    for (const SnippetSummary &summary : summaries) {
+        haystack.reset(summary);
+        if (const std::optional<int> s = q.scoreOf(haystack))
+            matches.push_back({&summary, *s});
+    }
+    std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        if (a.summary->useCount != b.summary->useCount)
+            return a.summary->useCount > b.summary->useCount;
+        return titleBefore(*a.summary, *b.summary);
+    });
+
+    QList<SnippetSummary> ranked;
+    ranked.reserve(qsizetype(matches.size()));
+    for (const Match &match : matches)
+        ranked.append(*match.summary);
+    return ranked;
+}
+
+std::optional<int> finalScore(const QString &query, const SnippetSummary &summary)
+{
+    const Query q(query);
+    if (q.whole.isEmpty())
+        return std::nullopt;
+    Haystack haystack;
+    haystack.reset(summary);
+    return q.scoreOf(haystack);
+}
+
+} // namespace SnippetSearch

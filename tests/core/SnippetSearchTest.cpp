@@ -1,0 +1,237 @@
+#include "core/SnippetSearch.h"
+
+#include "SampleSnippets.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ranked
+{
+    QString title;
+    int score;
+    bool operator==(const Ranked &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Ranked &r)
+{
+    return out << r.title.toStdString() << " (" << r.score << ")";
+}
+
+std::vector<Ranked> rankWithScores(const QString &query, const QList<SnippetSummary> &summaries)
+{
+    std::vector<Ranked> out;
+    for (const SnippetSummary &s : SnippetSearch::rank(query, summaries))
+        out.push_back({s.title, SnippetSearch::finalScore(query, s).value_or(-1)});
+    return out;
+}
+
+std::vector<QString> titles(const QList<SnippetSummary> &summaries)
+{
+    std::vector<QString> out;
+    for (const SnippetSummary &s : summaries)
+        out.push_back(s.title);
+    return out;
+}
+
+SnippetSummary titled(
+    const QString &title, const QString &trigger = {}, const QStringList &tags = {}, const QString &body = {})
+{
+    SnippetSummary s;
+    s.id = QUuid::createUuid();
+    s.title = title;
+    s.trigger = trigger;
+    s.tags = tags;
+    s.body = body;
+    return s;
+}
+
+const QString docker = QStringLiteral("Docker: list containers");
+const QString review = QStringLiteral("Code review prompt");
+const QString git = QStringLiteral("Git commit with message");
+const QString meeting = QStringLiteral("Meeting follow-up");
+
+} // namespace
+
+// The worked examples over the four first-run samples: each query with the titles it returns,
+// best first, and their scores.
+TEST(SnippetSearch, RanksTheSampleLibraryAsDocumented)
+{
+    struct Row
+    {
+        QString query;
+        std::vector<Ranked> expected;
+    };
+    const std::vector<Row> rows = {
+        {QStringLiteral("docker"), {{docker, 1000}}},
+        {QStringLiteral("/DOCK "), {{docker, 900}}},
+        {QStringLiteral("list"), {{docker, 700}, {review, 200}}},
+        {QStringLiteral("up"), {{meeting, 700}}},
+        {QStringLiteral("cli"), {{docker, 600}, {git, 600}, {review, 200}}},
+        {QStringLiteral("ock"), {{docker, 499}}},
+        {QStringLiteral("dlc"), {{docker, 421}}},
+        {QStringLiteral("gcm"), {{git, 442}}},
+        {QStringLiteral("gc"), {{git, 1000}}},
+        {QStringLiteral("git"), {{git, 800}}},
+        {QStringLiteral("list docker"), {{docker, 700}}},
+        // After the slash goes, the term is " docker", one word: only the whole term counts.
+        {QStringLiteral("/ docker"), {}},
+    };
+    const QList<SnippetSummary> samples = SampleSnippets::summaries();
+    for (const Row &row : rows)
+        EXPECT_EQ(rankWithScores(row.query, samples), row.expected) << row.query.toStdString();
+}
+
+TEST(SnippetSearch, EmptyQueriesListEverythingByTitleWhenNothingWasUsed)
+{
+    const std::vector<QString> byTitle = {review, docker, git, meeting};
+    for (const QString &query : {QString(), QStringLiteral("  \t\n"), QStringLiteral("/"), QStringLiteral(" / ")})
+        EXPECT_EQ(titles(SnippetSearch::rank(query, SampleSnippets::summaries())), byTitle) << query.toStdString();
+    EXPECT_TRUE(SnippetSearch::rank(QStringLiteral("docker"), {}).isEmpty());
+    EXPECT_TRUE(SnippetSearch::rank(QString(), {}).isEmpty());
+}
+
+TEST(SnippetSearch, EmptyQueryPutsRecentUseFirstAndIgnoresUseCount)
+{
+    const QDateTime early(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    const QDateTime late(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+    QList<SnippetSummary> list
+        = {titled("never used"), titled("b early"), titled("late"), titled("a early"), titled("Also never")};
+    list[0].useCount = 50;
+    list[1].lastUsedAt = early;
+    list[2].lastUsedAt = late;
+    list[3].lastUsedAt = early;
+    EXPECT_EQ(titles(SnippetSearch::rank(QString(), list)),
+        (std::vector<QString> {"late", "a early", "b early", "Also never", "never used"}));
+}
+
+TEST(SnippetSearch, CombinesWordScoresWithTheWholeQuery)
+{
+    const SnippetSummary s = titled("Alpha beta", {}, {}, "gamma");
+    struct Row
+    {
+        const char *query;
+        std::optional<int> expected;
+    };
+    const Row rows[] = {
+        {"alpha be", 800}, // the whole form (title prefix) beats the smallest word score (700)
+        {"beta alpha", 700}, // the whole form scores nothing; the smaller word score wins
+        {"alpha gamma", 200}, {"alpha delta", std::nullopt}, // one word without a score: the whole form decides
+        {"alpha\tbeta", 700}, // any white space separates words
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SnippetSearch::finalScore(row.query, s), row.expected) << row.query;
+}
+
+TEST(SnippetSearch, EdgesOfTriggersAndInOrderCharacters)
+{
+    struct Row
+    {
+        SnippetSummary summary;
+        const char *query;
+        std::optional<int> expected;
+    };
+    const Row rows[] = {
+        {titled("Zed", "/"), "z", 800}, // a trigger of "/" alone is empty
+        {titled("Zed", ""), "zed", 800},
+        {titled("Zed", " \t/Zip \n"), "zip", 1000}, // trimmed, lower-cased, one slash removed
+        {titled("Zed", "//zip"), "zip", std::nullopt}, // only one slash goes
+        {titled("Zed", "//zip"), "//zip", 1000}, // ...and only one from the query too
+        {titled("abc"), "ca", std::nullopt}, // out of order
+        {titled("abc"), "abd", std::nullopt}, // not all characters
+        {titled("a" + QString(300, ' ') + "b"), "ab", 401}, // a very long span still scores
+        {titled("x-ray, ok"), "ok", 700}, {titled("--"), "-", 800}, {titled("Notes", {}, {"Work"}), "wor", 600},
+        {titled("Notes", {}, {" work"}), "wor", std::nullopt}, // tags are not trimmed
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SnippetSearch::finalScore(row.query, row.summary), row.expected)
+            << row.summary.title.toStdString() << " / " << row.query;
+}
+
+TEST(SnippetSearch, TiesGoToUseCountThenTitleThenInputOrder)
+{
+    QList<SnippetSummary> list
+        = {titled("beta one"), titled("Beta two"), titled("beta three"), titled("BETA ONE"), titled("beta one")};
+    list[2].useCount = 3;
+    // "BETA ONE" and "beta one" differ only in case: equal titles keep their input order.
+    list[4].id = QUuid::createUuid();
+    const QList<SnippetSummary> ranked = SnippetSearch::rank("beta", list);
+    ASSERT_EQ(ranked.size(), 5);
+    EXPECT_EQ(ranked[0].title, "beta three");
+    EXPECT_EQ(ranked[1].id, list[0].id);
+    EXPECT_EQ(ranked[2].id, list[3].id);
+    EXPECT_EQ(ranked[3].id, list[4].id);
+    EXPECT_EQ(ranked[4].title, "Beta two");
+
+    std::swap(list[0], list[3]);
+    const QList<SnippetSummary> swapped = SnippetSearch::rank("beta", list);
+    EXPECT_EQ(swapped[1].id, list[0].id);
+    EXPECT_EQ(swapped[2].id, list[3].id);
+}
+
+// Characters are whole user-perceived characters compared under canonical equivalence, after
+// full lower-casing and with no other folding.
+TEST(SnippetSearch, ComparesWholeCharactersUnderCanonicalEquivalence)
+{
+    struct Row
+    {
+        const char *what;
+        SnippetSummary summary;
+        QString query;
+        std::optional<int> expected;
+    };
+    const QString decomposedCafe = QStringLiteral("Cafe\u0301 menu");
+    const Row rows[] = {
+        {"decomposed title, composed query", titled(decomposedCafe), QStringLiteral("caf\u00e9"), 800},
+        {"composed title, decomposed query", titled(QStringLiteral("Caf\u00e9 menu")), QStringLiteral("cafe\u0301"),
+            800},
+        {"no diacritic folding", titled(decomposedCafe), QStringLiteral("cafe"), 456},
+        {"a base letter never matches inside a combined one", titled(QStringLiteral("cafe\u0301")), QStringLiteral("e"),
+            std::nullopt},
+        {"a mark alone is not the combined character", titled(QStringLiteral("caf\u00e9")), QStringLiteral("\u0301"),
+            std::nullopt},
+        {"body under canonical equivalence", titled("x", {}, {}, QStringLiteral("cre\u0300me bru\u0302le\u0301e")),
+            QStringLiteral("cr\u00e8me"), 200},
+        {"body needs whole characters", titled("x", {}, {}, QStringLiteral("q\u0301x")), QStringLiteral("q"),
+            std::nullopt},
+        {"trigger under canonical equivalence", titled("x", QStringLiteral("/cafe\u0301")), QStringLiteral("CAF\u00c9"),
+            1000},
+        {"tag under canonical equivalence", titled("x", {}, {QStringLiteral("re\u0301sume\u0301")}),
+            QStringLiteral("r\u00e9s"), 600},
+        {"an emoji with a skin tone is one character", titled(QStringLiteral("Ship it \U0001F44D\U0001F3FD")),
+            QStringLiteral("\U0001F44D"), std::nullopt},
+        {"the whole emoji matches", titled(QStringLiteral("Ship it \U0001F44D\U0001F3FD")),
+            QStringLiteral("\U0001F44D\U0001F3FD"), 499},
+        {"a family sequence is one character",
+            titled("x", {}, {}, QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 trip")),
+            QStringLiteral("\U0001F468"), std::nullopt},
+        {"flags pair up", titled("x", {}, {}, QStringLiteral("\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8")),
+            QStringLiteral("\U0001F1F5\U0001F1FA"), std::nullopt},
+        {"CJK title word", titled(QStringLiteral("\u6771\u4eac \u65c5\u884c\u30e1\u30e2")),
+            QStringLiteral("\u65c5\u884c"), 700},
+        {"CJK title prefix", titled(QStringLiteral("\u6771\u4eac \u65c5\u884c")), QStringLiteral("\u6771"), 800},
+        {"CJK in order", titled(QStringLiteral("\u6771\u4eac \u65c5\u884c")), QStringLiteral("\u6771\u884c"), 439},
+        {"Turkish dotted capital I lower-cases to i with a dot", titled(QStringLiteral("\u0130stanbul")),
+            QStringLiteral("istanbul"), std::nullopt},
+        {"Turkish dotted capital I in the query too", titled(QStringLiteral("\u0130stanbul")),
+            QStringLiteral("\u0130STANBUL"), 800},
+        {"dotless i is its own letter", titled(QStringLiteral("Iris")), QStringLiteral("\u0131ris"), std::nullopt},
+        {"capital I lower-cases to i whatever the locale", titled(QStringLiteral("iris")), QStringLiteral("IRIS"), 800},
+        {"full lower-casing of the capital sharp s", titled(QStringLiteral("Stra\u00dfe")),
+            QStringLiteral("STRA\u1E9EE"), 800},
+        {"Kelvin sign lower-cases to k", titled(QStringLiteral("\u212Aelvin scale")), QStringLiteral("kel"), 800},
+        {"letter numbers make words", titled(QStringLiteral("Chapter \u2163 notes")), QStringLiteral("\u2173"), 700},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SnippetSearch::finalScore(row.query, row.summary), row.expected) << row.what;
+}
+
+TEST(SnippetSearch, NeverChangesItsArgument)
+{
+    const QList<SnippetSummary> samples = SampleSnippets::summaries();
+    const QList<SnippetSummary> copy = samples;
+    (void)SnippetSearch::rank(QStringLiteral("cli"), samples);
+    EXPECT_EQ(samples, copy);
+}
