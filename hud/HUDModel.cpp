@@ -1,5 +1,9 @@
 #include "hud/HUDModel.h"
 
+#include "core/SnippetSearch.h"
+#include "core/TemplateVariable.h"
+#include "hud/VariablePrompt.h"
+
 namespace {
 
 bool sameText(const QString &a, const QString &b)
@@ -27,8 +31,16 @@ bool sameResults(const QList<SnippetSummary> &a, const QList<SnippetSummary> &b)
 } // namespace
 
 HUDModel::HUDModel(QObject *parent)
-    : HUDModel(Ranker {}, FieldLabels {}, parent)
+    : HUDModel(&SnippetSearch::rank, &HUDModel::templateFieldLabels, parent)
 {
+}
+
+QStringList HUDModel::templateFieldLabels(const QString &body)
+{
+    QStringList labels;
+    for (const TemplateVariable &variable : TemplateVariable::variables(body))
+        labels.append(variable.label);
+    return labels;
 }
 
 HUDModel::HUDModel(Ranker ranker, FieldLabels fieldLabels, QObject *parent)
@@ -180,14 +192,26 @@ KeyDisposition HUDModel::command(quint16 keyCode, quint64 modifierFlags, bool is
     return m_commandKey == keyCode ? KeyDisposition::swallow() : KeyDisposition::pass();
 }
 
-// Seam until the fill-in prompt model is built on the template language's field list.
 bool HUDModel::promptCopiesOutput() const
 {
-    return !m_isPasteAvailable;
+    return !m_isPasteAvailable || (m_prompt && m_prompt->insertionMode() == InsertionMode::copyOnly);
 }
 
 std::optional<FocusedFieldKind> HUDModel::focusedFieldKind() const
 {
+    if (!m_prompt)
+        return std::nullopt;
+    const auto variable = m_prompt->focusedVariable();
+    if (!variable)
+        return std::nullopt;
+    switch (variable->kind.type) {
+    case VariableKind::Type::Text:
+        return FocusedFieldKind::text;
+    case VariableKind::Type::Choice:
+        return FocusedFieldKind::choice;
+    case VariableKind::Type::Multiline:
+        return FocusedFieldKind::multiline;
+    }
     return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ public:
     // The labels of a body's fill-in fields, in order of first appearance (none: no fields).
     using FieldLabels = std::function<QStringList(const QString &body)>;
 
+    // Ranks with the library's search and reads fields with the template language.
     explicit HUDModel(QObject *parent = nullptr);
     HUDModel(Ranker ranker, FieldLabels fieldLabels, QObject *parent = nullptr);
     ~HUDModel() override;
@@ -66,6 +67,7 @@ public:
     std::optional<FocusedFieldKind> focusedFieldKind() const;
     // The labels of the fill-in fields of a body, for the preview's "Asks for" line.
     QStringList fieldLabels(const QString &body) const;
+    static QStringList templateFieldLabels(const QString &body);
 
     // The key table with the auto-repeat rule, for every key-down that reaches the panel.
     KeyDisposition command(quint16 keyCode, quint64 modifierFlags, bool isAutoRepeat);

@@ -62,7 +62,8 @@ protected:
             controller->hide();
     }
 
-    HUDModel model;
+    // Keeps the library's order, so the test knows which snippet follows which.
+    HUDModel model {[](const QString &, const QList<SnippetSummary> &all) { return all; }, {}};
     RecordingAnnouncer announcer;
     QPoint mouse {100, 100};
     QLineEdit *field = nullptr;
