@@ -83,10 +83,13 @@ void ModelContext::remove(PersistentModel *model)
         m_deleted.append(model);
 }
 
-void ModelContext::noteChanged(PersistentModel *model)
+void ModelContext::noteChanged(PersistentModel *model, int column)
 {
     // Pending inserts are written whole; only stored objects need tracking.
-    if (m_tearingDown || model->m_deleted || model->m_rowId == 0 || model->m_dirty)
+    if (m_tearingDown || model->m_deleted || model->m_rowId == 0)
+        return;
+    model->m_changedColumns |= quint64(1) << column;
+    if (model->m_dirty)
         return;
     model->m_dirty = true;
     m_dirty.append(model);
@@ -179,18 +182,10 @@ Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchAll(const Enti
         if (!folders)
             return unexpected(folders.error());
     }
-    QString error;
-    QSqlQuery *query = statement(entity.selectAll, &error);
-    if (!query)
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
-    if (!query->exec())
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
-    const QList<PersistentModel *> stored = materialise(entity, *query);
-    const bool complete = query->lastError().type() == QSqlError::NoError;
-    const QString readError = errorText(*query);
-    query->finish();
-    if (!complete)
-        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+    auto fetched = fetchStored(entity);
+    if (!fetched)
+        return unexpected(fetched.error());
+    const QList<PersistentModel *> &stored = *fetched;
     if (snippets) {
         // Every stored snippet is known now, so every folder's `snippets` is whole.
         for (PersistentModel *folder : std::as_const(m_byRow[&SnippetFolder::staticEntity()]))
@@ -208,6 +203,58 @@ Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchAll(const Enti
             result.append(model);
     }
     return result;
+}
+
+Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchStored(const EntityDescription &entity)
+{
+    // Reading every column of every row costs far more than listing the ids; once the rows are
+    // known, only the new ones need reading.
+    constexpr qsizetype fewNewRows = 32;
+    QString error;
+    const QHash<qint64, PersistentModel *> &known = m_byRow[&entity];
+    if (!known.isEmpty()) {
+        QSqlQuery *ids = statement(entity.selectIds, &error);
+        if (!ids)
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+        if (!ids->exec())
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*ids)));
+        QList<qint64> rows;
+        rows.reserve(known.size());
+        qsizetype unknown = 0;
+        while (ids->next() && unknown <= fewNewRows) {
+            rows.append(ids->value(0).toLongLong());
+            if (!known.contains(rows.last()))
+                ++unknown;
+        }
+        const bool complete = ids->lastError().type() == QSqlError::NoError;
+        const QString readError = errorText(*ids);
+        ids->finish();
+        if (!complete)
+            return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+        if (unknown <= fewNewRows) {
+            QList<PersistentModel *> objects;
+            objects.reserve(rows.size());
+            for (const qint64 row : std::as_const(rows)) {
+                PersistentModel *model = objectForRow(entity, row);
+                if (!model)
+                    return unexpected(StoreError(StoreError::Kind::FetchFailed));
+                objects.append(model);
+            }
+            return objects;
+        }
+    }
+    QSqlQuery *query = statement(entity.selectAll, &error);
+    if (!query)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+    if (!query->exec())
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
+    QList<PersistentModel *> objects = materialise(entity, *query);
+    const bool complete = query->lastError().type() == QSqlError::NoError;
+    const QString readError = errorText(*query);
+    query->finish();
+    if (!complete)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+    return objects;
 }
 
 qint64 ModelContext::rowIdForSave(const PersistentModel *model) const
@@ -271,6 +318,11 @@ Expected<void, StoreError> ModelContext::save()
     }
     for (const auto &[previous, successor] : std::as_const(state.superseded)) {
         previous->m_deleted = true;
+        if (isSnippet(previous)) {
+            auto *snippet = static_cast<Snippet *>(previous);
+            if (snippet->folder())
+                snippet->folder()->detach(snippet, true);
+        }
         if (isFolder(previous))
             static_cast<SnippetFolder *>(successor)->adoptSnippetsOf(static_cast<SnippetFolder *>(previous));
     }
@@ -279,8 +331,10 @@ Expected<void, StoreError> ModelContext::save()
         if (isFolder(model))
             static_cast<SnippetFolder *>(model)->m_snippetsFaulted = false;
     }
-    for (PersistentModel *model : std::as_const(m_dirty))
+    for (PersistentModel *model : std::as_const(m_dirty)) {
         model->m_dirty = false;
+        model->m_changedColumns = 0;
+    }
     m_dirty.clear();
     m_inserted.clear();
     m_deleted.clear();
@@ -351,12 +405,25 @@ Expected<void, StoreError> ModelContext::writePending(SaveState &state)
     for (PersistentModel *model : std::as_const(m_dirty)) {
         if (model->m_deleted || state.rowOwner.value(&model->entity()).contains(model->m_rowId))
             continue;
+        // Only the columns that were set: SQLite rewrites the row either way, but the indexes of
+        // the other columns (uuid, folder) stay untouched.
+        const EntityDescription &entity = model->entity();
         const QVariantList values = model->columnValues(*this);
-        QSqlQuery *query = statement(model->entity().update, &error);
+        QStringList assignments;
+        QVariantList changed;
+        for (int column = 0; column < entity.columns.size(); ++column) {
+            if (model->m_changedColumns & (quint64(1) << column)) {
+                assignments.append(entity.columns.at(column) + QStringLiteral("=?"));
+                changed.append(values.at(column));
+            }
+        }
+        QSqlQuery *query = statement(
+            QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(entity.table, assignments.join(QLatin1Char(','))),
+            &error);
         if (!query)
             return failed(error);
-        bindAll(*query, values);
-        query->bindValue(values.size(), model->m_rowId);
+        bindAll(*query, changed);
+        query->bindValue(changed.size(), model->m_rowId);
         if (!query->exec())
             return failed(errorText(*query));
     }

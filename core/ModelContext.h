@@ -36,7 +36,8 @@ template <typename T> struct FetchDescriptor
 // - The context owns every object inserted into it or fetched through it, until the context
 //   goes. remove() only marks an object deleted; pointers to it stay valid.
 // - fetch() sees pending inserts and hides pending deletes. Predicates and orders are C++
-//   callables, so a fetch reads the whole table of its type.
+//   callables, run over every object of the type: the first fetch of a type reads its whole
+//   table, later ones list the stored ids and read only the rows not known yet.
 // - save() writes all pending inserts, edits and deletes in one transaction, and only those: an
 //   edited object is one UPDATE of its row. If anything fails the transaction is rolled back and
 //   every change stays pending, so a later save() can still succeed.
@@ -62,8 +63,8 @@ public:
         adopt(raw);
         return raw;
     }
-    // Marks the object deleted; its row goes with the next save. Objects of other contexts and
-    // objects already removed are ignored.
+    // Marks the object deleted; its row goes with the next save (a pending insert is simply
+    // dropped). Objects of other contexts and objects already removed are ignored.
     void remove(PersistentModel *model);
 
     template <typename T> Expected<QList<T *>, StoreError> fetch(const FetchDescriptor<T> &descriptor = {})
@@ -102,8 +103,10 @@ private:
     struct SaveState;
 
     void adopt(PersistentModel *model);
-    void noteChanged(PersistentModel *model);
+    void noteChanged(PersistentModel *model, int column);
     Expected<QList<PersistentModel *>, StoreError> fetchAll(const EntityDescription &entity);
+    // Every stored row of the entity as objects, in row order.
+    Expected<QList<PersistentModel *>, StoreError> fetchStored(const EntityDescription &entity);
     // Reads the rows of `query` (id first, then the entity's columns) into objects, reusing the
     // objects already known. Returns them in row order.
     QList<PersistentModel *> materialise(const EntityDescription &entity, QSqlQuery &query);

@@ -28,6 +28,7 @@ EntityDescription::EntityDescription(
     , make(make)
     , selectAll(
           QStringLiteral("SELECT id,%1 FROM %2 ORDER BY id").arg(this->columns.join(QLatin1Char(',')), this->table))
+    , selectIds(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(this->table))
     , selectById(
           QStringLiteral("SELECT id,%1 FROM %2 WHERE id=?").arg(this->columns.join(QLatin1Char(',')), this->table))
     , selectIdByUnique(this->uniqueColumn.isEmpty()
@@ -57,10 +58,10 @@ bool PersistentModel::hasSameIdentity(const PersistentModel *other) const
     return m_rowId != 0 && m_rowId == other->m_rowId && m_context == other->m_context && &entity() == &other->entity();
 }
 
-void PersistentModel::didChange()
+void PersistentModel::didChange(int column)
 {
     if (m_context)
-        m_context->noteChanged(this);
+        m_context->noteChanged(this, column);
 }
 
 QVariant PersistentModel::storedText(const QString &text)

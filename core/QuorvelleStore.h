@@ -33,7 +33,8 @@ Expected<SnippetFolder *, StoreError> inboxFolder(ModelContext &context);
 // Fills a library that has no inbox folder with "Captured" and the four samples, then saves.
 // A failed save leaves the inserts pending in the context.
 Expected<void, StoreError> seedIfNeeded(ModelContext &context, const Clock &clock = Clock::system());
-// The stored note, or a new empty one (inserted and saved). A failed save leaves it inserted.
+// The stored note (the first one when there are several), or a new empty one, inserted and
+// saved. A failed save leaves it inserted.
 Expected<ScratchpadNote *, StoreError> scratchpadNote(ModelContext &context, const Clock &clock = Clock::system());
 
 } // namespace QuorvelleStore

@@ -46,8 +46,12 @@ HotkeyRecorderView::HotkeyRecorderView(QWidget *parent)
     : QPushButton(parent)
     , m_beep([] { QApplication::beep(); })
 {
+    // The monospaced variant at the size of the body text.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(this->font().pointSizeF());
+    if (this->font().pointSizeF() > 0)
+        font.setPointSizeF(this->font().pointSizeF());
+    else if (this->font().pixelSize() > 0)
+        font.setPixelSize(this->font().pixelSize());
     setFont(font);
     setMinimumWidth(120);
     connect(this, &QPushButton::clicked, this, &HotkeyRecorderView::toggleRecording);

@@ -237,6 +237,9 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     ASSERT_TRUE(context.save().hasValue());
     const qint64 row = first->persistentId();
 
+    SnippetFolder *home = context.insert(SnippetFolder::create(QStringLiteral("home"), 0, false));
+    first->setFolder(home);
+    ASSERT_TRUE(context.save().hasValue());
     auto replacement = makeSnippet(QStringLiteral("second"));
     replacement->setUuid(first->uuid());
     Snippet *second = context.insert(std::move(replacement));
@@ -246,6 +249,24 @@ TEST_F(ModelContextTest, AStoredUuidIsUpdatedInsteadOfAdded)
     EXPECT_EQ(second->persistentId(), row);
     EXPECT_TRUE(first->isDeleted());
     EXPECT_EQ(*context.fetch<Snippet>(), QList<Snippet *> {second});
+    EXPECT_TRUE(home->snippets().isEmpty());
+
+    // A folder that takes over a stored row takes over its snippets as well.
+    SnippetFolder *folder = context.insert(SnippetFolder::create(QStringLiteral("old"), 0, false));
+    second->setFolder(folder);
+    Snippet *unknownToTheNewFolder = context.insert(makeSnippet(QStringLiteral("third"), 0, folder));
+    ASSERT_TRUE(context.save().hasValue());
+    auto renamed = SnippetFolder::create(QStringLiteral("renamed"), 0, false);
+    renamed->setUuid(folder->uuid());
+    SnippetFolder *successor = context.insert(std::move(renamed));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_TRUE(folder->isDeleted());
+    EXPECT_EQ(second->folder(), successor);
+    EXPECT_EQ(unknownToTheNewFolder->folder(), successor);
+    EXPECT_EQ(successor->snippets().size(), 2);
+    EXPECT_EQ(scalar(*container, QStringLiteral("SELECT group_concat(name) FROM snippet_folder WHERE name <> 'home'"))
+                  .toString(),
+        QStringLiteral("renamed"));
 
     const QUuid payload = QUuid::createUuid();
     context.insert(ScratchpadDelivery::create(payload));
@@ -321,4 +342,52 @@ TEST_F(ModelContextTest, RemovingAPendingInsertUndoesIt)
     EXPECT_TRUE(context.fetch<Snippet>()->isEmpty());
     EXPECT_TRUE(context.save().hasValue());
     EXPECT_EQ(scalar(*container, QStringLiteral("SELECT count(*) FROM snippet")).toInt(), 0);
+}
+
+// Later fetches read only the rows they do not know yet; rows written or deleted through
+// another connection still show.
+TEST_F(ModelContextTest, LaterFetchesSeeRowsWrittenElsewhere)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Snippet *own = context.insert(makeSnippet(QStringLiteral("own")));
+    ASSERT_TRUE(context.save().hasValue());
+    ASSERT_EQ(context.fetch<Snippet>()->size(), 1);
+
+    RawDatabase raw(container->storeFile());
+    auto addRows = [&raw](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(raw.exec({QStringLiteral("INSERT INTO snippet (uuid,title,trigger_text,body,tags,is_monospaced,"
+                                               "sort_index,use_count,created_at,updated_at) VALUES "
+                                               "(upper(hex(randomblob(16))),'other','','','[]',0,0,0,1,1)")}),
+                QString());
+        }
+    };
+    addRows(2);
+    EXPECT_EQ(context.fetch<Snippet>()->size(), 3);
+    addRows(40);
+    auto all = context.fetch<Snippet>();
+    ASSERT_EQ(all->size(), 43);
+    EXPECT_EQ(all->first(), own);
+    ASSERT_EQ(raw.exec({QStringLiteral("DELETE FROM snippet WHERE title='own'")}), QString());
+    EXPECT_EQ(context.fetch<Snippet>()->size(), 42);
+}
+
+// An edit writes the columns that were set and no others, so unrelated indexes stay untouched.
+TEST_F(ModelContextTest, ASaveWritesOnlyTheColumnsThatWereSet)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Snippet *snippet = context.insert(makeSnippet(QStringLiteral("s")));
+    ASSERT_TRUE(context.save().hasValue());
+    RawDatabase raw(container->storeFile());
+    ASSERT_EQ(raw.exec({QStringLiteral("CREATE TRIGGER watch BEFORE UPDATE OF uuid, folder_id, body ON snippet "
+                                       "BEGIN SELECT RAISE(ABORT, 'untouched column written'); END")}),
+        QString());
+    snippet->setTitle(QStringLiteral("t"));
+    snippet->setUseCount(4);
+    EXPECT_TRUE(context.save().hasValue());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT title || use_count FROM snippet")).toString(), QStringLiteral("t4"));
+    snippet->setBody(QStringLiteral("b"));
+    EXPECT_FALSE(context.save().hasValue());
 }

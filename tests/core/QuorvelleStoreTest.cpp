@@ -72,6 +72,15 @@ TEST_F(QuorvelleStoreTest, TheFolderIsPrivateAndTheStoreFileToo)
     container.reset();
     // An existing folder and library open again.
     EXPECT_TRUE(openStore());
+
+    // A folder that cannot be made fails before SQLite is involved.
+    QFile blocker(m_folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto refused
+        = QuorvelleStore::makeContainer(m_folder.filePath(QStringLiteral("blocker/Quorvelle/Quorvelle.store")));
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error().kind(), StoreError::Kind::CannotCreateFolder);
 }
 
 // Nothing that is not a library of ours is written to: the bytes stay exactly as they were.

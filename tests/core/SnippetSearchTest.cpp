@@ -2,6 +2,8 @@
 
 #include "SampleSnippets.h"
 
+#include "kit/Unicode.h"
+
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,11 @@ TEST(SnippetSearch, ComparesWholeCharactersUnderCanonicalEquivalence)
         {"full lower-casing of the capital sharp s", titled(QStringLiteral("Stra\u00dfe")),
             QStringLiteral("STRA\u1E9EE"), 800},
         {"Kelvin sign lower-cases to k", titled(QStringLiteral("\u212Aelvin scale")), QStringLiteral("kel"), 800},
+        {"a lone surrogate is a character of its own",
+            titled(QStringView(u"a\xD800"
+                               u"b")
+                       .toString()),
+            QStringLiteral("b"), 700},
         {"letter numbers make words", titled(QStringLiteral("Chapter \u2163 notes")), QStringLiteral("\u2173"), 700},
     };
     for (const Row &row : rows)
@@ -234,4 +241,32 @@ TEST(SnippetSearch, NeverChangesItsArgument)
     const QList<SnippetSummary> copy = samples;
     (void)SnippetSearch::rank(QStringLiteral("cli"), samples);
     EXPECT_EQ(samples, copy);
+}
+
+// Long runs of equal scores are ordered through collation keys, short ones by comparing titles;
+// both must give the order of the locale comparison, and keep equal titles in input order.
+TEST(SnippetSearch, LongRunsOfTiesFollowTheLocaleOrder)
+{
+    const QStringList stems = {"report", "Report", "r\u00e9sum\u00e9", "Resume", "rank 10", "rank 9", "r-w", "r w",
+        "Red", "ruby", "RUBY", "r\u00f6ntgen", "Rz", "r\u6771", "r\U0001F44D", "rapid"};
+    QList<SnippetSummary> list;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const QString &stem : stems)
+            list.append(titled(stem));
+    }
+    for (const auto &[query, expectedScore] : {std::pair<QString, int> {"r", 800}, {QString(), 0}}) {
+        std::vector<QString> expected;
+        QList<SnippetSummary> reference = list;
+        std::stable_sort(reference.begin(), reference.end(), [](const SnippetSummary &a, const SnippetSummary &b) {
+            return Unicode::localeCompare(a.title, b.title) < 0;
+        });
+        const QList<SnippetSummary> ranked = SnippetSearch::rank(query, list);
+        ASSERT_EQ(ranked.size(), reference.size());
+        for (qsizetype i = 0; i < ranked.size(); ++i) {
+            EXPECT_EQ(ranked[i].id, reference[i].id) << i << " " << ranked[i].title.toStdString();
+            if (expectedScore) {
+                EXPECT_EQ(SnippetSearch::finalScore(query, ranked[i]), expectedScore);
+            }
+        }
+    }
 }

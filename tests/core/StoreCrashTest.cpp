@@ -53,11 +53,10 @@ TEST_F(StoreCrashTest, EveryReturnedSaveSurvivesAKill)
         child.start();
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
-        // Varied moments: while opening (the first open creates the library), right after, and
-        // after a varying number of saves.
+        // Varied moments: while opening (the first round creates the library) and after a varying
+        // number of saves.
         const int saves = round % 5 == 0 ? 0 : (round * 7) % 13;
-        if (round % 5 != 0 || round == 0)
-            waitForSaves(child, saves, output);
+        waitForSaves(child, saves, output);
         child.kill();
         ASSERT_TRUE(child.waitForFinished());
         output += child.readAllStandardOutput();

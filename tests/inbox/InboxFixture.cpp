@@ -20,8 +20,12 @@ InboxLogCapture::~InboxLogCapture()
 
 void InboxLogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (s_current && type == QtWarningMsg && qstrcmp(context.category, "dev.orbin.Quorvelle.inbox") == 0)
+    if (!s_current)
+        return;
+    if (type == QtWarningMsg && qstrcmp(context.category, "dev.orbin.Quorvelle.inbox") == 0)
         s_current->m_lines << message;
+    if (s_current->m_previous)
+        s_current->m_previous(type, context, message);
 }
 
 InboxFixture::InboxFixture()

@@ -102,6 +102,10 @@ TEST_F(Tool, PushesFromEachSourceIntoAPrivateFile)
         const auto payload = onlyPayload();
         ASSERT_TRUE(payload.has_value()) << row.what << ": one payload file, no temporary left";
         EXPECT_EQ(payload->content, row.content) << row.what;
+        EXPECT_EQ(payload->source, QStringLiteral("cli"));
+        QFile written(inbox() + QLatin1Char('/') + entries().first());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QuorvelleInbox::encode(*payload)) << row.what << ": the writer's exact form";
         EXPECT_EQ(modeOf(inbox() + QLatin1Char('/') + entries().first()), 0600u) << row.what;
         EXPECT_EQ(modeOf(inbox()), 0700u);
         EXPECT_EQ(modeOf(root.filePath(QStringLiteral("Quorvelle"))), 0700u);

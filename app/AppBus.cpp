@@ -1,0 +1,177 @@
+#include "app/AppBus.h"
+
+#include "kit/AppIdentity.h"
+#include "kit/Logging.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+class ApplicationAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "dev.orbin.Quorvelle.Application")
+public:
+    explicit ApplicationAdaptor(AppBus *bus)
+        : QDBusAbstractAdaptor(bus)
+        , m_bus(bus)
+    {
+    }
+
+public slots:
+    void reopen() { m_bus->handleReopen(); }
+
+private:
+    AppBus *m_bus;
+};
+
+class ServicesAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "dev.orbin.Quorvelle.Services")
+public:
+    explicit ServicesAdaptor(AppBus *bus)
+        : QDBusAbstractAdaptor(bus)
+        , m_bus(bus)
+    {
+    }
+
+public slots:
+    void handleServicesSelection(const QString &text, const QDBusMessage &message)
+    {
+        m_bus->handleServicesSelection(text, message);
+    }
+
+private:
+    AppBus *m_bus;
+};
+
+const QString s_connectionName = QStringLiteral("dev.orbin.Quorvelle.session");
+
+} // namespace
+
+AppBus::AppBus(QDBusConnection connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(std::move(connection))
+{
+    new ApplicationAdaptor(this);
+    new ServicesAdaptor(this);
+    callerUid = [connection = m_connection](const QString &sender) -> std::optional<uint> {
+        QDBusConnectionInterface *daemon = connection.interface();
+        if (!daemon)
+            return std::nullopt;
+        const QDBusReply<uint> reply = daemon->serviceUid(sender);
+        if (!reply.isValid())
+            return std::nullopt;
+        return reply.value();
+    };
+}
+
+AppBus::~AppBus()
+{
+    release();
+}
+
+Expected<QDBusConnection, QString> AppBus::sessionBus()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        // libdbus would otherwise try to launch a bus of its own through X11.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString socket = runtime + QStringLiteral("/bus");
+        if (runtime.isEmpty() || !QFileInfo(socket).exists())
+            return unexpected(QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)"));
+        QDBusConnection connection
+            = QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket, s_connectionName);
+        if (!connection.isConnected())
+            return unexpected(connection.lastError().message());
+        return connection;
+    }
+    QDBusConnection connection = QDBusConnection::sessionBus();
+    if (!connection.isConnected())
+        return unexpected(connection.lastError().message());
+    return connection;
+}
+
+AppBus::Claim AppBus::claim(QString *error)
+{
+    if (!m_connection.isConnected()) {
+        if (error)
+            *error = QStringLiteral("not connected to the session bus");
+        return Claim::failed;
+    }
+    // The object comes first, so a second launch that sees the name can always call it.
+    if (!m_exported) {
+        m_exported = m_connection.registerObject(AppIdentity::busObjectPath, this, QDBusConnection::ExportAdaptors);
+        if (!m_exported) {
+            if (error)
+                *error = QStringLiteral("could not export %1: %2")
+                             .arg(AppIdentity::busObjectPath, m_connection.lastError().message());
+            return Claim::failed;
+        }
+    }
+    QDBusConnectionInterface *daemon = m_connection.interface();
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply
+        = daemon->registerService(AppIdentity::busName, QDBusConnectionInterface::DontQueueService,
+            QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        if (error)
+            *error = reply.error().message();
+        return Claim::failed;
+    }
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_owned = true;
+        return Claim::owned;
+    }
+    return Claim::alreadyRunning;
+}
+
+void AppBus::release()
+{
+    if (m_owned && m_connection.isConnected())
+        m_connection.interface()->unregisterService(AppIdentity::busName);
+    m_owned = false;
+    if (m_exported && m_connection.isConnected())
+        m_connection.unregisterObject(AppIdentity::busObjectPath);
+    m_exported = false;
+}
+
+Expected<void, QString> AppBus::reopenRunningInstance(const QDBusConnection &connection, int timeoutMilliseconds)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        AppIdentity::busName, AppIdentity::busObjectPath, AppIdentity::applicationInterface, QStringLiteral("reopen"));
+    // A second launch must never start a bus service of its own.
+    call.setAutoStartService(false);
+    const QDBusMessage reply = connection.call(call, QDBus::Block, timeoutMilliseconds);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return unexpected(reply.errorMessage());
+    return {};
+}
+
+void AppBus::handleReopen()
+{
+    if (onReopen)
+        onReopen();
+}
+
+void AppBus::handleServicesSelection(const QString &text, const QDBusMessage &message)
+{
+    const std::optional<uint> uid = callerUid ? callerUid(message.service()) : std::nullopt;
+    if (!uid || *uid != ::getuid()) {
+        qCWarning(lcLaunch).noquote() << "Refused a Services request from a caller of another user"
+                                      << Logging::escaped(message.service());
+        message.setDelayedReply(true);
+        m_connection.send(message.createErrorReply(
+            QDBusError::AccessDenied, QStringLiteral("Quorvelle takes Services text only from its own user")));
+        return;
+    }
+    if (onServicesText)
+        onServicesText(text);
+}
+
+#include "AppBus.moc"

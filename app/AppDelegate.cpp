@@ -1,0 +1,215 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppCoordinator.h"
+#include "app/FatalLaunchAlert.h"
+#include "app/InactiveUpdateService.h"
+#include "app/LaunchLocation.h"
+#include "app/MenuBarLabel.h"
+#include "core/AppSettings.h"
+#include "core/ModelContainer.h"
+#include "core/QuorvelleStore.h"
+#include "kit/AppIdentity.h"
+#include "kit/Logging.h"
+#include "kit/QuorvelleInbox.h"
+#include "kit/TestRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdio>
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+    askKeepOpen = [] {
+        QMessageBox box;
+        box.setWindowTitle(QStringLiteral("Quorvelle"));
+        box.setText(QStringLiteral("Quorvelle could not save your changes"));
+        box.setInformativeText(QStringLiteral("Keep Quorvelle open to retry or copy the scratchpad draft."));
+        QPushButton *keep = box.addButton(QStringLiteral("Keep Open"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("Quit Without Saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        box.exec();
+        return box.clickedButton() == keep || box.clickedButton() == nullptr;
+    };
+    exitEventLoop = [](int status) { QCoreApplication::exit(status); };
+}
+
+AppDelegate::~AppDelegate() = default;
+
+QString AppDelegate::preferencesFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + AppIdentity::supportFolderName + QStringLiteral("/Quorvelle.conf");
+}
+
+std::optional<int> AppDelegate::build()
+{
+    const bool isTestRun = TestRun::isRunningTests();
+
+    // Preferences: a private folder of its own in a test run, starting empty and removed with
+    // the delegate; the user's INI file otherwise, after the launch-location check.
+    if (isTestRun) {
+        m_isolatedDefaults = std::make_unique<QTemporaryDir>();
+        if (!m_isolatedDefaults->isValid()) {
+            std::fputs("Quorvelle could not create isolated preferences\n", stderr);
+            return 1;
+        }
+        m_appDefaults = std::make_unique<QSettings>(
+            m_isolatedDefaults->filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
+    } else {
+        if (LaunchLocation::check() != LaunchLocation::Verdict::ok) {
+            qCCritical(lcLaunch, "Quorvelle runs from a temporary place or a read-only volume");
+            return FatalLaunchAlert::present(FatalLaunchAlert::relocation(), std::nullopt);
+        }
+        m_appDefaults = std::make_unique<QSettings>(preferencesFile(), QSettings::IniFormat);
+    }
+
+    // No update feed is checked yet, so the live choice is the inactive service as well.
+    m_updates = std::make_unique<InactiveUpdateService>();
+
+    // The library. It is opened after the preferences, so that a launch from the wrong place
+    // never touches it; a library that cannot be opened stops the launch and stays as it was.
+    Expected<std::unique_ptr<ModelContainer>, StoreError> container = QuorvelleStore::makeContainer(isTestRun);
+    if (!container)
+        return libraryUnavailable(container.error().localizedDescription());
+
+    m_settings = std::make_unique<AppSettings>(m_appDefaults.get());
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (isTestRun && environment.value(QuorvelleInbox::environmentKey).isEmpty())
+        m_testInbox = std::make_unique<QTemporaryDir>();
+    AppCoordinator::Dependencies dependencies;
+    dependencies.inboxDirectory
+        = makeInboxDirectory(isTestRun, environment, m_testInbox ? m_testInbox->path() : QString());
+    dependencies.settings = m_settings.get();
+    dependencies.container = std::move(container.value());
+    dependencies.updates = m_updates.get();
+    m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
+    return std::nullopt;
+}
+
+QString AppDelegate::makeInboxDirectory(
+    bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox)
+{
+    if (!isTestRun || !environment.value(QuorvelleInbox::environmentKey).isEmpty())
+        return QuorvelleInbox::directory(environment);
+    return testInbox;
+}
+
+int AppDelegate::libraryUnavailable(const QString &errorDescription)
+{
+    if (TestRun::isRunningTests()) {
+        std::fprintf(stderr, "Quorvelle could not open its data store: %s\n", qUtf8Printable(errorDescription));
+        return 1;
+    }
+    qCCritical(lcLaunch, "Could not open the data store: %s", qUtf8Printable(errorDescription));
+    const QString storeFile = QuorvelleStore::storeFile();
+    return FatalLaunchAlert::present(FatalLaunchAlert::libraryUnavailable(errorDescription, storeFile), storeFile);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (TestRun::isRunningTests() || !m_coordinator)
+        return;
+    m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
+    m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey());
+    const auto refreshHelp
+        = [this] { m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey()); };
+    connect(m_settings.get(), &AppSettings::launcherHotkeyChanged, m_menuBarLabel.get(), refreshHelp);
+    connect(m_settings.get(), &AppSettings::captureHotkeyChanged, m_menuBarLabel.get(), refreshHelp);
+    m_menuBarLabel->show();
+    m_coordinator->start();
+    // The window chosen for launch; until the windows exist, asking for one only logs.
+    switch (launchPresentation()) {
+    case LaunchPresentation::onboarding:
+        m_coordinator->openLibrary();
+        break;
+    case LaunchPresentation::welcome:
+        m_coordinator->openWelcome();
+        break;
+    case LaunchPresentation::none:
+        break;
+    }
+    qCInfo(lcLaunch, "Quorvelle is running");
+}
+
+LaunchPresentation AppDelegate::launchPresentation() const
+{
+    if (!m_settings)
+        return LaunchPresentation::none;
+    return launchPresentationFor(
+        TestRun::isRunningTests(), m_settings->hasCompletedOnboarding(), m_settings->showWelcomeAtLaunch());
+}
+
+bool AppDelegate::terminateReply()
+{
+    if (!m_coordinator || m_coordinator->saveBeforeQuit())
+        return true;
+    return !(askKeepOpen && askKeepOpen());
+}
+
+void AppDelegate::requestQuit()
+{
+    if (terminateReply())
+        exitEventLoop(0);
+}
+
+void AppDelegate::quitForSignal(int signalNumber)
+{
+    if (!m_coordinator) {
+        // The launch is still showing its alert: close it, which ends the launch.
+        FatalLaunchAlert::dismissShowing();
+        return;
+    }
+    qCInfo(lcLaunch, "Quitting on signal %d", signalNumber);
+    if (m_coordinator->saveBeforeQuit()) {
+        exitEventLoop(0);
+        return;
+    }
+    qCCritical(lcLaunch, "Quitting on signal %d without having saved", signalNumber);
+    exitEventLoop(1);
+}
+
+bool AppDelegate::shouldHandleReopen(bool hasVisibleWindows)
+{
+    if (TestRun::isRunningTests())
+        return false;
+    if (hasVisibleWindows)
+        return true;
+    if (m_coordinator)
+        m_coordinator->openWelcome();
+    return false;
+}
+
+void AppDelegate::handleReopen()
+{
+    QList<QWidget *> visible;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->windowFlags().testFlag(Qt::Popup)
+            && !window->windowFlags().testFlag(Qt::ToolTip))
+            visible << window;
+    }
+    if (!shouldHandleReopen(!visible.isEmpty()))
+        return;
+    for (QWidget *window : std::as_const(visible)) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::handleServicesSelection(const QString &text)
+{
+    Q_UNUSED(text);
+    // Captures are stored by the coordinator once the store and the scratchpad are in place.
+    qCInfo(lcLaunch, "A Services request arrived before captures can be stored");
+}

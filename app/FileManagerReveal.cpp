@@ -1,0 +1,30 @@
+#include "app/FileManagerReveal.h"
+
+#include "app/AppBus.h"
+#include "kit/Logging.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+void FileManagerReveal::reveal(const QString &path)
+{
+    const QFileInfo info(path);
+    const Expected<QDBusConnection, QString> bus = AppBus::sessionBus();
+    if (bus) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("ShowItems"));
+        call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+        const QDBusMessage reply = bus->call(call, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ErrorMessage)
+            return;
+        qCInfo(lcLaunch, "No file manager shows items (%s); opening the folder instead",
+            qUtf8Printable(reply.errorName()));
+    }
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        qCWarning(lcLaunch).noquote() << "Could not open the folder" << Logging::escaped(folder);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/KeyCombo.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppCoordinator;
+class QMenu;
+class QSystemTrayIcon;
+
+// The help text of the tray icon: the application name, then the two shortcuts.
+QString statusItemHelpText(const KeyCombo &launcher, const KeyCombo &capture);
+
+// The application's icon in the system tray, with its help text. When the desktop has no tray
+// at launch, the welcome window opens instead.
+class MenuBarLabel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MenuBarLabel(AppCoordinator *coordinator, QObject *parent = nullptr);
+    ~MenuBarLabel() override;
+
+    static inline const QString symbol = QStringLiteral("rectangle.on.rectangle.angled");
+
+    // Shows the icon; false when there is no tray (the welcome window is asked for then).
+    bool show();
+    // Rebuilds the help text when a shortcut changed; written only when it differs.
+    void setShortcuts(const KeyCombo &launcher, const KeyCombo &capture);
+    QString helpText() const;
+
+    // The quit entry of the icon's menu.
+    std::function<void()> onQuit;
+
+    QSystemTrayIcon *trayIcon() const { return m_tray.get(); }
+
+private:
+    AppCoordinator *m_coordinator;
+    KeyCombo m_launcher;
+    KeyCombo m_capture;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+};

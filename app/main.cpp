@@ -1,0 +1,77 @@
+#include "app/AppBus.h"
+#include "app/AppDelegate.h"
+#include "app/DisplaySession.h"
+#include "app/UnixSignalWatcher.h"
+#include "kit/AppIdentity.h"
+#include "kit/Logging.h"
+#include "resources/SymbolTable.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    const DisplaySession::Choice display = DisplaySession::choose(QProcessEnvironment::systemEnvironment());
+    if (display.verdict == DisplaySession::Verdict::noX11) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(display.message));
+        return 1;
+    }
+    DisplaySession::apply(display);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppIdentity::appName);
+    QApplication::setOrganizationDomain(QStringLiteral("orbin.dev"));
+    QApplication::setDesktopFileName(AppIdentity::bundleIdentifier);
+    QApplication::setWindowIcon(SymbolTable::applicationIcon());
+    // A tray utility: closing its last window never quits it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (display.verdict == DisplaySession::Verdict::waylandWithX11)
+        qCWarning(lcLaunch).noquote() << display.message;
+
+    AppDelegate delegate;
+    UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
+    QObject::connect(&terminationSignals, &UnixSignalWatcher::signalReceived, &delegate, &AppDelegate::quitForSignal);
+
+    // One instance per session: a second launch asks the running one to reopen and leaves.
+    std::unique_ptr<AppBus> bus;
+    const Expected<QDBusConnection, QString> connection = AppBus::sessionBus();
+    QString busError = connection ? QString() : connection.error();
+    if (connection) {
+        bus = std::make_unique<AppBus>(*connection);
+        switch (bus->claim(&busError)) {
+        case AppBus::Claim::owned:
+            break;
+        case AppBus::Claim::alreadyRunning: {
+            const Expected<void, QString> reopened = AppBus::reopenRunningInstance(*connection, 5000);
+            if (!reopened) {
+                std::fprintf(
+                    stderr, "Quorvelle is already running but did not answer: %s\n", qUtf8Printable(reopened.error()));
+                return 1;
+            }
+            return 0;
+        }
+        case AppBus::Claim::failed:
+            bus.reset();
+            break;
+        }
+    }
+    if (!bus)
+        qCWarning(lcLaunch).noquote() << "Quorvelle runs without the session bus:" << busError
+                                      << "- a second launch will not find this one, and pushes from the quorvelle "
+                                         "command arrive at the next start.";
+
+    if (const std::optional<int> status = delegate.build())
+        return *status;
+    if (bus) {
+        bus->onReopen = [&delegate] { delegate.handleReopen(); };
+        bus->onServicesText = [&delegate](const QString &text) { delegate.handleServicesSelection(text); };
+    }
+    delegate.finishLaunching();
+    const int status = QApplication::exec();
+    // Nothing answers for this process once its loop has ended.
+    if (bus)
+        bus->release();
+    return status;
+}

@@ -1,0 +1,62 @@
+#include "resources/SymbolTable.h"
+
+#include <QFile>
+
+// Outside any namespace: the resource initialiser of a static library must be called from there.
+static void initBundledIcons()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
+    ({
+        {QStringLiteral("rectangle.on.rectangle.angled"), QString(),
+            QStringLiteral(":/quorvelle/icons/rectangle.on.rectangle.angled.svg")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-default"),
+            QStringLiteral(":/quorvelle/icons/checkmark.circle.fill.svg")},
+        {QStringLiteral("doc.on.doc.fill"), QStringLiteral("edit-copy"),
+            QStringLiteral(":/quorvelle/icons/doc.on.doc.fill.svg")},
+        {QStringLiteral("exclamationmark.shield.fill"), QStringLiteral("security-low"),
+            QStringLiteral(":/quorvelle/icons/exclamationmark.shield.fill.svg")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning"),
+            QStringLiteral(":/quorvelle/icons/exclamationmark.triangle.fill.svg")},
+    }))
+
+void ensureResources()
+{
+    static const bool done = [] {
+        initBundledIcons();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+const QList<SymbolTable::Entry> &SymbolTable::table()
+{
+    return *s_table;
+}
+
+QIcon SymbolTable::icon(const QString &symbol)
+{
+    ensureResources();
+    for (const Entry &entry : table()) {
+        if (entry.symbol != symbol)
+            continue;
+        const QIcon bundled(entry.bundledPath);
+        if (entry.themeName.isEmpty())
+            return bundled;
+        return QIcon::fromTheme(entry.themeName, bundled);
+    }
+    return QIcon();
+}
+
+QIcon SymbolTable::applicationIcon()
+{
+    ensureResources();
+    return QIcon::fromTheme(
+        QStringLiteral("dev.orbin.Quorvelle"), QIcon(QStringLiteral(":/quorvelle/icons/dev.orbin.Quorvelle.svg")));
+}

@@ -1,0 +1,89 @@
+// The application's bus object in this process, called from a second connection as another
+// program would call it.
+#include "tests/app/AppProcess.h"
+
+#include "app/AppBus.h"
+#include "kit/AppIdentity.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QDBusPendingCall callServices(QDBusConnection &caller, const QString &text)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(AppIdentity::busName, AppIdentity::busObjectPath,
+        AppIdentity::servicesInterface, QStringLiteral("handleServicesSelection"));
+    call << text;
+    return caller.asyncCall(call);
+}
+
+class AppBusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.isValid()); }
+    PrivateBus bus;
+};
+
+TEST_F(AppBusTest, OwnsTheNameOnceAndAnswersReopen)
+{
+    AppBus first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim(), AppBus::Claim::owned);
+    AppBus second(bus.connect(QStringLiteral("second")));
+    EXPECT_EQ(second.claim(), AppBus::Claim::alreadyRunning);
+
+    int reopened = 0;
+    first.onReopen = [&] { ++reopened; };
+    QDBusConnection caller = bus.connect(QStringLiteral("caller"));
+    QDBusPendingCall pending = caller.asyncCall(QDBusMessage::createMethodCall(
+        AppIdentity::busName, AppIdentity::busObjectPath, AppIdentity::applicationInterface, QStringLiteral("reopen")));
+    ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+    EXPECT_FALSE(pending.isError()) << qPrintable(pending.error().message());
+    EXPECT_EQ(reopened, 1);
+
+    first.release();
+    EXPECT_TRUE(waitUntil([&] { return !bus.isNameOwned(AppIdentity::busName); }));
+    EXPECT_EQ(second.claim(), AppBus::Claim::owned);
+}
+
+TEST_F(AppBusTest, ServicesTextIsTakenOnlyFromOurOwnUser)
+{
+    AppBus app(bus.connect(QStringLiteral("app")));
+    ASSERT_EQ(app.claim(), AppBus::Claim::owned);
+    QStringList received;
+    app.onServicesText = [&](const QString &text) { received << text; };
+    QDBusConnection caller = bus.connect(QStringLiteral("caller"));
+
+    // The bus daemon's own answer: the caller is this process's user.
+    QDBusPendingCall accepted = callServices(caller, QStringLiteral("selected text"));
+    ASSERT_TRUE(waitUntil([&] { return accepted.isFinished(); }));
+    EXPECT_FALSE(accepted.isError()) << qPrintable(accepted.error().message());
+    EXPECT_EQ(received, QStringList {QStringLiteral("selected text")});
+
+    // No text at all still arrives, as an empty text.
+    QDBusPendingCall empty = callServices(caller, QString());
+    ASSERT_TRUE(waitUntil([&] { return empty.isFinished(); }));
+    EXPECT_FALSE(empty.isError());
+    EXPECT_EQ(received.size(), 2);
+
+    struct Case
+    {
+        const char *name;
+        std::optional<uint> uid;
+    };
+    for (const Case &refused : {Case {"another user", ::getuid() + 1}, Case {"an unknown user", std::nullopt}}) {
+        app.callerUid = [uid = refused.uid](const QString &) { return uid; };
+        QDBusPendingCall call = callServices(caller, QStringLiteral("from elsewhere"));
+        ASSERT_TRUE(waitUntil([&] { return call.isFinished(); })) << refused.name;
+        EXPECT_TRUE(call.isError()) << refused.name;
+        EXPECT_EQ(call.error().type(), QDBusError::AccessDenied) << refused.name;
+    }
+    EXPECT_EQ(received.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "app/AppCoordinator.h"
+#include "app/AppDelegate.h"
+#include "app/InactiveUpdateService.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppCoordinator, TrackedValuesNotifyOnRealChangesAndDraftsOnEveryWrite)
+{
+    AppCoordinator coordinator({});
+    QSignalSpy newSnippet(&coordinator, &AppCoordinator::pendingNewSnippetChanged);
+    QSignalSpy onboarding(&coordinator, &AppCoordinator::isOnboardingRequestedChanged);
+    QSignalSpy drafts(&coordinator, &AppCoordinator::pendingScratchpadSnippetChanged);
+
+    coordinator.setPendingNewSnippet(true);
+    coordinator.setPendingNewSnippet(true);
+    coordinator.setOnboardingRequested(false);
+    coordinator.setOnboardingRequested(true);
+    const ScratchpadSnippetDraft draft {QUuid::createUuid(), QStringLiteral("body")};
+    coordinator.setPendingScratchpadSnippet(draft);
+    coordinator.setPendingScratchpadSnippet(draft);
+    coordinator.setPendingScratchpadSnippet(std::nullopt);
+
+    EXPECT_EQ(newSnippet.count(), 1);
+    EXPECT_EQ(onboarding.count(), 1);
+    EXPECT_EQ(drafts.count(), 3);
+    EXPECT_FALSE(coordinator.pendingScratchpadSnippet().has_value());
+}
+
+TEST(AppCoordinator, OpensWindowsThroughTheOpenerWithoutActivatingUnderTests)
+{
+    AppCoordinator coordinator({});
+    // Before an opener is registered, opening only logs.
+    coordinator.openLibrary();
+
+    QList<std::pair<QString, bool>> opened;
+    coordinator.openWindow = [&](const QString &id, bool activate) { opened.append({id, activate}); };
+    coordinator.openLibrary();
+    coordinator.openWelcome();
+    EXPECT_EQ(opened,
+        (QList<std::pair<QString, bool>> {{QStringLiteral("library"), false}, {QStringLiteral("welcome"), false}}));
+}
+
+TEST(AppCoordinator, ToastsGoToTheInjectedSink)
+{
+    AppCoordinator coordinator({});
+    QStringList shown;
+    coordinator.injectedToast
+        = [&](const QString &message, const QString &symbol) { shown << message + u'|' + symbol; };
+    coordinator.showToast(QStringLiteral("Added snippet"), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(shown, QStringList {QStringLiteral("Added snippet|checkmark.circle.fill")});
+}
+
+TEST(AppCoordinator, DrainSummaryCountsItemsInPlainWords)
+{
+    const QString ok = QStringLiteral("checkmark.circle.fill");
+    const QString warn = QStringLiteral("exclamationmark.triangle.fill");
+    struct Case
+    {
+        int imported, failed;
+        std::optional<AppCoordinator::Toast> expected;
+    };
+    const Case cases[] = {
+        {0, 0, std::nullopt},
+        {1, 0, AppCoordinator::Toast {QStringLiteral("Imported 1 item from the command line"), ok}},
+        {2, 0, AppCoordinator::Toast {QStringLiteral("Imported 2 items from the command line"), ok}},
+        {3, 1, AppCoordinator::Toast {QStringLiteral("Imported 3 items. 1 could not be imported."), warn}},
+        {1, 2, AppCoordinator::Toast {QStringLiteral("Imported 1 item. 2 could not be imported."), warn}},
+        {0, 1, AppCoordinator::Toast {QStringLiteral("1 pushed item could not be imported"), warn}},
+        {0, 2, AppCoordinator::Toast {QStringLiteral("2 pushed items could not be imported"), warn}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppCoordinator::drainSummary(c.imported, c.failed), c.expected) << c.imported << "/" << c.failed;
+}
+
+TEST(InactiveUpdateService, NeverChecksAndNeverChanges)
+{
+    InactiveUpdateService updates;
+    QSignalSpy changed(&updates, &UpdateService::changed);
+    updates.setChecksAutomatically(true);
+    updates.checkForUpdates();
+    EXPECT_FALSE(updates.canCheckForUpdates());
+    EXPECT_FALSE(updates.checksAutomatically());
+    EXPECT_FALSE(updates.pendingUpdateVersion().has_value());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(AppDelegate, ATestRunBuildsWithIsolatedPreferencesAndPresentsNothing)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(delegate.build().has_value());
+    ASSERT_NE(delegate.coordinator(), nullptr);
+    EXPECT_EQ(delegate.launchPresentation(), LaunchPresentation::none);
+    EXPECT_NE(delegate.appDefaults()->fileName(), AppDelegate::preferencesFile());
+    EXPECT_TRUE(delegate.appDefaults()->allKeys().isEmpty());
+    EXPECT_FALSE(delegate.coordinator()->updates()->canCheckForUpdates());
+    // Reopening is not handled in a test run, with or without windows.
+    EXPECT_FALSE(delegate.shouldHandleReopen(true));
+    EXPECT_FALSE(delegate.shouldHandleReopen(false));
+}
+
+TEST(AppDelegate, ASignalQuitSavesWithoutAsking)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(delegate.build().has_value());
+    bool asked = false;
+    delegate.askKeepOpen = [&] {
+        asked = true;
+        return true;
+    };
+    QList<int> exits;
+    delegate.exitEventLoop = [&](int status) { exits << status; };
+    delegate.quitForSignal(15);
+    delegate.requestQuit();
+    EXPECT_EQ(exits, (QList<int> {0, 0}));
+    EXPECT_FALSE(asked);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppDelegate, AFailedSaveAsksTheUserButASignalNeverAsks)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(delegate.build().has_value());
+    delegate.coordinator()->saveMainContext = [] {
+        return Expected<void, StoreError>(
+            unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full"))));
+    };
+    int asked = 0;
+    bool keepOpen = true;
+    delegate.askKeepOpen = [&] {
+        ++asked;
+        return keepOpen;
+    };
+    QList<int> exits;
+    delegate.exitEventLoop = [&](int status) { exits << status; };
+
+    // "Keep Open": the application runs on with its unsaved state.
+    delegate.requestQuit();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(exits.isEmpty());
+    // "Quit Without Saving".
+    keepOpen = false;
+    delegate.requestQuit();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(exits, QList<int> {0});
+    // A logout: no question, and the failure is not reported as success.
+    delegate.quitForSignal(15);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(exits, (QList<int> {0, 1}));
+}
+
+} // namespace

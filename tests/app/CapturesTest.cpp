@@ -1,0 +1,153 @@
+// Captured text stored at its destination, on a real library file.
+#include "app/AppCoordinator.h"
+#include "core/AppSettings.h"
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Captures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        preferences
+            = std::make_unique<QSettings>(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
+        settings = std::make_unique<AppSettings>(preferences.get());
+        settings->setCaptureDestination(CaptureDestination::inbox);
+        auto container = QuorvelleStore::makeContainer(folder.filePath(QStringLiteral("Quorvelle.store")));
+        ASSERT_TRUE(container.hasValue());
+        AppCoordinator::Dependencies dependencies;
+        dependencies.container = std::move(container.value());
+        dependencies.settings = settings.get();
+        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
+        coordinator->injectedToast = [this](const QString &message, const QString &) { toasts << message; };
+        ASSERT_TRUE(QuorvelleStore::seedIfNeeded(context()).hasValue());
+    }
+
+    ModelContext &context() { return coordinator->container()->mainContext(); }
+    QList<SnippetFolder *> inboxFolders()
+    {
+        QList<SnippetFolder *> found;
+        const QList<SnippetFolder *> all = context().fetch<SnippetFolder>().value();
+        for (SnippetFolder *folder : all)
+            if (folder->isInbox())
+                found << folder;
+        return found;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> preferences;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AppCoordinator> coordinator;
+    QStringList toasts;
+};
+
+TEST_F(Captures, GoIntoTheCapturedFolderLastAndKeepTheirSource)
+{
+    SnippetFolder *captured = QuorvelleStore::inboxFolder(context()).value();
+    ASSERT_NE(captured, nullptr);
+    // The user renamed it: it is still the one.
+    captured->setName(QStringLiteral("Grabbed"));
+    for (const Snippet *snippet : captured->snippets())
+        context().remove(const_cast<Snippet *>(snippet));
+    for (const qint64 index : {0, 4, 2})
+        context().insert(
+            Snippet::create(QStringLiteral("s"), QString(), QStringLiteral("b"), {}, false, index, captured));
+    ASSERT_TRUE(context().save().hasValue());
+
+    const QString longLine = QString(70, QLatin1Char('x'));
+    coordinator->storeCapturedText({QStringLiteral("\n \n") + longLine + QStringLiteral("\nsecond"),
+        QStringLiteral("Editor"), QStringLiteral("org.example.Editor")});
+    coordinator->storeCapturedText({QStringLiteral("next"), std::nullopt, std::nullopt});
+    EXPECT_EQ(
+        toasts, (QStringList {QStringLiteral("Saved to Captured folder"), QStringLiteral("Saved to Captured folder")}));
+
+    QList<Snippet *> made;
+    for (Snippet *snippet : captured->snippets())
+        if (snippet->sortIndex() >= 5)
+            made << snippet;
+    ASSERT_EQ(made.size(), 2);
+    std::sort(made.begin(), made.end(), [](Snippet *a, Snippet *b) { return a->sortIndex() < b->sortIndex(); });
+    EXPECT_EQ(made.at(0)->sortIndex(), 5);
+    EXPECT_EQ(made.at(1)->sortIndex(), 6);
+    EXPECT_EQ(made.at(0)->title(), QString(60, QLatin1Char('x')));
+    EXPECT_TRUE(made.at(0)->trigger().isEmpty());
+    EXPECT_TRUE(made.at(0)->tags().isEmpty());
+    EXPECT_TRUE(made.at(0)->isMonospaced());
+    EXPECT_EQ(made.at(0)->sourceAppName(), QStringLiteral("Editor"));
+    EXPECT_EQ(made.at(0)->sourceBundleID(), QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(made.at(0)->createdAt(), made.at(0)->updatedAt());
+    EXPECT_FALSE(made.at(1)->sourceAppName().has_value());
+}
+
+TEST_F(Captures, RemakeTheCapturedFolderWhenTheUserDeletedIt)
+{
+    for (SnippetFolder *folder : inboxFolders())
+        context().remove(folder);
+    ASSERT_TRUE(context().save().hasValue());
+
+    coordinator->storeCapturedText({QStringLiteral("text"), std::nullopt, std::nullopt});
+    const QList<SnippetFolder *> folders = inboxFolders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders.first()->name(), QStringLiteral("Captured"));
+    EXPECT_EQ(folders.first()->sortIndex(), 0);
+    ASSERT_EQ(folders.first()->snippets().size(), 1);
+    EXPECT_EQ(folders.first()->snippets().first()->sortIndex(), 0);
+}
+
+TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
+{
+    for (SnippetFolder *folder : inboxFolders())
+        context().remove(folder);
+    ASSERT_TRUE(context().save().hasValue());
+    const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
+
+    bool failing = true;
+    coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
+        if (failing)
+            return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
+        return context().save();
+    };
+    coordinator->storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
+    EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
+    // The folder whose save failed waits in the context ...
+    ASSERT_EQ(inboxFolders().size(), 1);
+
+    failing = false;
+    coordinator->storeCapturedText({QStringLiteral("second"), std::nullopt, std::nullopt});
+    // ... and the next capture uses it instead of making another.
+    EXPECT_EQ(inboxFolders().size(), 1);
+    EXPECT_EQ(inboxFolders().first()->snippets().size(), 1);
+    EXPECT_EQ(toasts.last(), QStringLiteral("Saved to Captured folder"));
+}
+
+TEST_F(Captures, GoToTheScratchpadByDefault)
+{
+    settings->setCaptureDestination(CaptureDestination::scratchpad);
+    const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
+    QList<std::optional<bool>> answers {std::nullopt, true, false};
+    QStringList appended;
+    coordinator->appendCaptureToScratchpad = [&](const QString &text) {
+        appended << text;
+        return answers.takeFirst();
+    };
+    for (int i = 0; i < 3; ++i)
+        coordinator->storeCapturedText({QStringLiteral("t%1").arg(i), std::nullopt, std::nullopt});
+    EXPECT_EQ(appended.size(), 3);
+    EXPECT_EQ(toasts,
+        (QStringList {QStringLiteral("Nothing selected"), QStringLiteral("Captured to Scratchpad"),
+            QStringLiteral("Draft unsaved. Open Scratchpad to recover.")}));
+    EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
+}
+
+} // namespace

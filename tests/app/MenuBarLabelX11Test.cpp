@@ -1,0 +1,33 @@
+// The tray icon on a real X server with jwm's tray.
+#include "app/MenuBarLabel.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
+{
+    ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+    MenuBarLabel label(nullptr);
+    ASSERT_TRUE(label.show());
+    ASSERT_NE(label.trayIcon(), nullptr);
+    EXPECT_TRUE(label.trayIcon()->isVisible());
+    EXPECT_EQ(label.trayIcon()->toolTip(), label.helpText());
+    // The tray embeds the icon: it gets a place on the screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !label.trayIcon()->geometry().isEmpty(); }, 30000));
+
+    label.setShortcuts(
+        {40, KeyCombo::commandMask, QStringLiteral("K")}, {8, KeyCombo::optionMask, QStringLiteral("C")});
+    EXPECT_EQ(label.trayIcon()->toolTip(), QStringLiteral("Quorvelle\nQuick Insert: Ctrl+K\nCapture selection: Alt+C"));
+
+    bool quit = false;
+    label.onQuit = [&] { quit = true; };
+    ASSERT_NE(label.trayIcon()->contextMenu(), nullptr);
+    const QList<QAction *> actions = label.trayIcon()->contextMenu()->actions();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.last()->text(), QStringLiteral("Quit Quorvelle"));
+    actions.last()->trigger();
+    EXPECT_TRUE(quit);
+}

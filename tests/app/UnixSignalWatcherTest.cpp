@@ -1,0 +1,28 @@
+#include "app/UnixSignalWatcher.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+TEST(UnixSignalWatcher, DeliversSignalsOnTheEventLoopAndRestoresThemAfter)
+{
+    {
+        UnixSignalWatcher watcher({SIGUSR1, SIGUSR2});
+        ASSERT_TRUE(watcher.isWatching());
+        QSignalSpy received(&watcher, &UnixSignalWatcher::signalReceived);
+        ::raise(SIGUSR2);
+        ::raise(SIGUSR1);
+        ASSERT_TRUE(received.wait(30000) || received.count() > 0);
+        while (received.count() < 2)
+            ASSERT_TRUE(received.wait(30000));
+        EXPECT_EQ(received.at(0).at(0).toInt(), SIGUSR2);
+        EXPECT_EQ(received.at(1).at(0).toInt(), SIGUSR1);
+    }
+    struct sigaction action
+    {
+    };
+    ASSERT_EQ(::sigaction(SIGUSR1, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
