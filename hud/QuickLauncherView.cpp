@@ -29,6 +29,12 @@ QString shownTitle(const QString &title)
     return title.isEmpty() ? QuickLauncherView::tr("Untitled") : title;
 }
 
+// Summaries are copies that share their texts' storage: compare the storage before the characters.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 QString badgeFor(int row)
 {
     return row <= 8 ? KeyCaps::command(QString::number(row + 1)) : QString();
@@ -107,12 +113,13 @@ class LauncherRowDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // Every row has room for a title and a trigger: with one height for all, the list lays out
+    // ten thousand rows without asking each one (a row without trigger centres its title).
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         const QFontMetrics title(titleFont(option.font));
-        int height = title.height() + 2 * rowInsetY + rowGap;
-        if (!index.data(QuickLauncherView::TriggerRole).toString().isEmpty())
-            height += 2 + QFontMetrics(HUDStyle::captionMono(option.font)).height();
+        const int height
+            = title.height() + 2 + QFontMetrics(HUDStyle::captionMono(option.font)).height() + 2 * rowInsetY + rowGap;
         return QSize(option.rect.width(), height);
     }
 
@@ -155,10 +162,12 @@ public:
         painter->setFont(title);
         painter->setPen(primary);
         const QString text = oneLine(index.data(Qt::DisplayRole).toString());
-        painter->drawText(QRect(content.left(), content.top(), content.width(), titleMetrics.height()),
+        const QString trigger = index.data(QuickLauncherView::TriggerRole).toString();
+        const int titleTop
+            = trigger.isEmpty() ? content.top() + (content.height() - titleMetrics.height()) / 2 : content.top();
+        painter->drawText(QRect(content.left(), titleTop, content.width(), titleMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(text, Qt::ElideRight, content.width()));
 
-        const QString trigger = index.data(QuickLauncherView::TriggerRole).toString();
         if (!trigger.isEmpty()) {
             const QFontMetrics metrics(badgeFont);
             painter->setFont(badgeFont);
@@ -309,6 +318,7 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
     m_list->setAccessibleName(tr("Snippets"));
     m_list->viewport()->setAutoFillBackground(false);
     {
@@ -490,6 +500,12 @@ void QuickLauncherView::scrollToSelection()
 void QuickLauncherView::syncPreview()
 {
     const auto snippet = m_model.selectedSnippet();
+    // Typing often keeps the same snippet on top: then the preview is already right.
+    if (snippet && m_shownPreview && snippet->id == m_shownPreview->id
+        && sameText(snippet->title, m_shownPreview->title) && sameText(snippet->body, m_shownPreview->body)
+        && snippet->tags == m_shownPreview->tags && snippet->isMonospaced == m_shownPreview->isMonospaced)
+        return;
+    m_shownPreview = snippet;
     m_previewTitle->setVisible(bool(snippet));
     m_previewBody->parentWidget()->setVisible(bool(snippet));
     if (!snippet) {

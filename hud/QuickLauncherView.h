@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/SnippetSummary.h"
 #include "hud/HUDCommand.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ElidedLabel;
 class HUDModel;
@@ -86,4 +88,5 @@ private:
     QPushButton *m_emptyClear = nullptr;
     QPushButton *m_emptyNew = nullptr;
     int m_shownSelection = 0;
+    std::optional<SnippetSummary> m_shownPreview;
 };
