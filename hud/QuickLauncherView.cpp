@@ -5,6 +5,7 @@
 #include "hud/HUDModel.h"
 #include "hud/HUDStyle.h"
 #include "hud/RoundedBox.h"
+#include "hud/ShortcutButton.h"
 #include "hud/SymbolIcons.h"
 
 #include <QAbstractListModel>
@@ -391,8 +392,8 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    m_emptyClear = new QPushButton(tr("Clear search"), m_empty);
-    m_emptyNew = new QPushButton(tr("New snippet"), m_empty);
+    m_emptyClear = new ShortcutButton(tr("Clear search"), QString(), m_empty);
+    m_emptyNew = new ShortcutButton(tr("New snippet"), QString(), m_empty);
     for (QPushButton *button : {m_emptyClear, m_emptyNew}) {
         button->setFocusPolicy(Qt::NoFocus);
         actions->addWidget(button);

@@ -5,6 +5,7 @@
 #include "hud/RoundedBox.h"
 #include "hud/ScratchpadController.h"
 #include "hud/ScratchpadEditor.h"
+#include "hud/ShortcutButton.h"
 #include "hud/SymbolIcons.h"
 #include "kit/Unicode.h"
 
@@ -92,8 +93,8 @@ ScratchpadHUDView::ScratchpadHUDView(
     warningRow->addStretch(1);
     bannerLayout->addLayout(warningRow);
     auto *buttons = new QHBoxLayout;
-    m_retry = new QPushButton(tr("Retry"), m_banner);
-    m_copyDraftButton = new QPushButton(tr("Copy draft"), m_banner);
+    m_retry = new ShortcutButton(tr("Retry"), QString(), m_banner);
+    m_copyDraftButton = new ShortcutButton(tr("Copy draft"), QString(), m_banner);
     for (QPushButton *button : {m_retry, m_copyDraftButton}) {
         button->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(button);

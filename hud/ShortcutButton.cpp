@@ -24,6 +24,7 @@ ShortcutButton::ShortcutButton(const QString &title, const QString &keyCap, QWid
         layout->addWidget(label);
     }
     m_cap->setText(keyCap);
+    m_cap->setVisible(!keyCap.isEmpty());
     setTitle(title);
     updatePalette();
 }
@@ -31,7 +32,11 @@ ShortcutButton::ShortcutButton(const QString &title, const QString &keyCap, QWid
 void ShortcutButton::setTitle(const QString &title)
 {
     m_title->setText(title);
-    setAccessibleName(title + QLatin1Char(' ') + m_cap->text());
+    // The button's own text is never drawn (the labels are); it names the button for tests and
+    // accessibility, with "&" kept literal.
+    QString literal = title;
+    QPushButton::setText(literal.replace(QLatin1Char('&'), QLatin1String("&&")));
+    setAccessibleName(m_cap->text().isEmpty() ? title : title + QLatin1Char(' ') + m_cap->text());
     updateGeometry();
 }
 
@@ -43,6 +48,7 @@ QString ShortcutButton::title() const
 void ShortcutButton::setKeyCap(const QString &keyCap)
 {
     m_cap->setText(keyCap);
+    m_cap->setVisible(!keyCap.isEmpty());
     setTitle(m_title->text());
 }
 
@@ -78,18 +84,17 @@ void ShortcutButton::changeEvent(QEvent *event)
 
 void ShortcutButton::updatePalette()
 {
-    QPalette palette = parentWidget() ? parentWidget()->palette() : this->palette();
-    if (m_prominent) {
-        palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
-        palette.setColor(QPalette::Disabled, QPalette::Button, palette.color(QPalette::Disabled, QPalette::Button));
-    }
+    const QPalette palette = parentWidget() ? parentWidget()->palette() : this->palette();
     setPalette(palette);
     QPalette text = palette;
-    QColor color = palette.color(m_prominent && isEnabled() ? QPalette::HighlightedText : QPalette::ButtonText);
-    if (!isEnabled())
-        color = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    QColor color = palette.color(m_prominent ? QPalette::HighlightedText : QPalette::ButtonText);
+    if (!isEnabled()) {
+        // The filled button fades its fill; its text fades with it.
+        if (m_prominent)
+            color.setAlphaF(0.55);
+        else
+            color = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    }
     text.setColor(QPalette::WindowText, color);
     m_title->setPalette(text);
     QColor capColor = color;
