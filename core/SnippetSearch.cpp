@@ -404,58 +404,80 @@ struct Query
     }
 };
 
+// One summary on its way through the ranking. The sort keys travel with it, so that sorting
+// reads no summary; `ordinal` is its place among the entries in input order.
+struct Entry
+{
+    const SnippetSummary *summary;
+    int score;
+    qint64 useCount;
+    qsizetype ordinal;
+};
+
 // Titles in the user's locale, case-insensitive (as Unicode::localeCompare compares them); only
-// an answer of ascending puts one title first. A ranking sorts by score and use count first and
-// then orders each run of equal keys by title: a one-letter query gives most of a library the
-// same score, and collating titles log n times each was most of the ranking's time. A long run
-// is ordered by collation keys, made once per title (their byte order is the collator's order).
+// an answer of ascending puts one title first. Entries are sorted by their other keys first and
+// then each run of equal keys by title: a one-letter query gives most of a library the same
+// score, and collating titles log n times each was most of the ranking's time. Long runs are
+// ordered by collation keys, made once per title (their byte order is the collator's order) in
+// one pass in input order, which reads the titles front to back.
 class TitleOrder
 {
 public:
     TitleOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
 
-    bool before(const SnippetSummary &a, const SnippetSummary &b) const
+    // `inInputOrder` holds the entries' summaries by ordinal.
+    template <typename SameKeys>
+    void sortRuns(
+        std::vector<Entry> &entries, const std::vector<const SnippetSummary *> &inInputOrder, SameKeys sameKeys) const
     {
-        return m_collator.compare(a.title, b.title) < 0;
-    }
-
-    template <typename Item, typename SummaryOf, typename SameKeys>
-    void sortRuns(std::vector<Item> &items, SummaryOf summaryOf, SameKeys sameKeys) const
-    {
+        std::vector<std::pair<size_t, size_t>> longRuns;
+        std::vector<char> needsKey;
         size_t begin = 0;
-        while (begin < items.size()) {
+        while (begin < entries.size()) {
             size_t end = begin + 1;
-            while (end < items.size() && sameKeys(items[begin], items[end]))
+            while (end < entries.size() && sameKeys(entries[begin], entries[end]))
                 ++end;
-            if (end - begin >= keyedRunLength)
-                sortByKeys(items, begin, end, summaryOf);
-            else if (end - begin > 1)
-                std::stable_sort(items.begin() + begin, items.begin() + end,
-                    [&](const Item &a, const Item &b) { return before(summaryOf(a), summaryOf(b)); });
+            if (end - begin >= keyedRunLength) {
+                if (needsKey.empty())
+                    needsKey.assign(entries.size(), 0);
+                longRuns.emplace_back(begin, end);
+                for (size_t i = begin; i < end; ++i)
+                    needsKey[size_t(entries[i].ordinal)] = 1;
+            } else if (end - begin > 1) {
+                std::stable_sort(entries.begin() + begin, entries.begin() + end, [&](const Entry &a, const Entry &b) {
+                    return m_collator.compare(a.summary->title, b.summary->title) < 0;
+                });
+            }
             begin = end;
+        }
+        if (longRuns.empty())
+            return;
+
+        std::vector<std::optional<QCollatorSortKey>> keys(entries.size());
+        for (size_t o = 0; o < entries.size(); ++o) {
+            if (needsKey[o])
+                keys[o].emplace(m_collator.sortKey(inInputOrder[o]->title));
+        }
+        // Each run is sorted as a compact list of (key, place in run); the place breaks ties, which
+        // keeps equal titles in input order without the merge sort's buffer.
+        std::vector<std::pair<const QCollatorSortKey *, size_t>> order;
+        std::vector<Entry> run;
+        for (const auto &[runBegin, runEnd] : longRuns) {
+            order.clear();
+            for (size_t i = runBegin; i < runEnd; ++i)
+                order.emplace_back(&*keys[size_t(entries[i].ordinal)], i - runBegin);
+            std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+                const int c = a.first->compare(*b.first);
+                return c != 0 ? c < 0 : a.second < b.second;
+            });
+            run.assign(entries.begin() + runBegin, entries.begin() + runEnd);
+            for (size_t k = 0; k < order.size(); ++k)
+                entries[runBegin + k] = run[order[k].second];
         }
     }
 
 private:
     static constexpr size_t keyedRunLength = 16;
-
-    template <typename Item, typename SummaryOf>
-    void sortByKeys(std::vector<Item> &items, size_t begin, size_t end, SummaryOf summaryOf) const
-    {
-        struct Keyed
-        {
-            QCollatorSortKey key;
-            Item item;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(end - begin);
-        for (size_t i = begin; i < end; ++i)
-            keyed.push_back({m_collator.sortKey(summaryOf(items[i]).title), items[i]});
-        std::stable_sort(
-            keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
-        for (size_t i = begin; i < end; ++i)
-            items[i] = keyed[i - begin].item;
-    }
 
     QCollator m_collator;
 };
@@ -475,51 +497,48 @@ namespace SnippetSearch {
 
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {
-    const TitleOrder titleOrder;
     const Query q(query);
+    std::vector<Entry> entries;
+    std::vector<const SnippetSummary *> inInputOrder;
+    const TitleOrder titleOrder;
     if (q.whole.isEmpty()) {
-        std::vector<const SnippetSummary *> ordered;
-        ordered.reserve(size_t(summaries.size()));
-        for (const SnippetSummary &summary : summaries)
-            ordered.push_back(&summary);
-        std::stable_sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return usedBefore(*a, *b); });
-        titleOrder.sortRuns(
-            ordered, [](const SnippetSummary *s) -> const SnippetSummary & { return *s; },
-            [](auto *a, auto *b) { return !usedBefore(*a, *b) && !usedBefore(*b, *a); });
-        QList<SnippetSummary> result;
-        result.reserve(summaries.size());
-        for (const SnippetSummary *summary : ordered)
-            result.append(*summary);
-        return result;
+        entries.reserve(size_t(summaries.size()));
+        for (const SnippetSummary &summary : summaries) {
+            entries.push_back({&summary, 0, 0, qsizetype(entries.size())});
+            inInputOrder.push_back(&summary);
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+            [](const Entry &a, const Entry &b) { return usedBefore(*a.summary, *b.summary); });
+        titleOrder.sortRuns(entries, inInputOrder, [](const Entry &a, const Entry &b) {
+            return !usedBefore(*a.summary, *b.summary) && !usedBefore(*b.summary, *a.summary);
+        });
+    } else {
+        Haystack haystack;
+        for (const SnippetSummary &summary : summaries) {
+            haystack.reset(summary);
+            if (const std::optional<int> s = q.scoreOf(haystack)) {
+                entries.push_back({&summary, *s, summary.useCount, qsizetype(entries.size())});
+                inInputOrder.push_back(&summary);
+            }
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            if (a.score != b.score)
+                return a.score > b.score;
+            return a.useCount > b.useCount;
+        });
+        titleOrder.sortRuns(entries, inInputOrder,
+            [](const Entry &a, const Entry &b) { return a.score == b.score && a.useCount == b.useCount; });
     }
 
-    // The sort keys travel with the match, so that sorting reads no summary.
-    struct Match
-    {
-        const SnippetSummary *summary;
-        int score;
-        qint64 useCount;
-    };
-    std::vector<Match> matches;
-    Haystack haystack;
-    for (const SnippetSummary &summary : summaries) {
-        haystack.reset(summary);
-        if (const std::optional<int> s = q.scoreOf(haystack))
-            matches.push_back({&summary, *s, summary.useCount});
-    }
-    std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return a.useCount > b.useCount;
-    });
-    titleOrder.sortRuns(
-        matches, [](const Match &m) -> const SnippetSummary & { return *m.summary; },
-        [](const Match &a, const Match &b) { return a.score == b.score && a.useCount == b.useCount; });
-
-    QList<SnippetSummary> ranked;
-    ranked.reserve(qsizetype(matches.size()));
-    for (const Match &match : matches)
-        ranked.append(*match.summary);
+    // Copying a summary touches the headers of all its texts. In input order those are read
+    // front to back; in ranked order, on a large library, each would be a wait on memory.
+    std::vector<qsizetype> rankOf(entries.size());
+    for (size_t r = 0; r < entries.size(); ++r)
+        rankOf[size_t(entries[r].ordinal)] = qsizetype(r);
+    QList<SnippetSummary> ranked(qsizetype(entries.size()));
+    SnippetSummary *const out = ranked.data();
+    for (size_t o = 0; o < inInputOrder.size(); ++o)
+        out[rankOf[o]] = *inInputOrder[o];
     return ranked;
 }
 
