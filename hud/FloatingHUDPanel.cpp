@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr qreal cornerRadius = HUDStyle::panelCornerRadius;
@@ -42,11 +43,12 @@ void FloatingHUDPanel::setContent(QWidget *content)
 
 bool FloatingHUDPanel::isOurs(QObject *object) const
 {
-    for (QObject *o = object; o; o = o->parent()) {
-        if (o == this)
-            return true;
-    }
-    return false;
+    // Keys for a menu or a combo box list that the panel opened belong to that popup: Escape
+    // there closes the menu, not the panel.
+    if (object == static_cast<QObject *>(windowHandle()))
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->window() == this;
 }
 
 void FloatingHUDPanel::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,18 @@ TEST_F(HUDControllerTest, KeysGoThroughTheKeyTableFirst)
     EXPECT_EQ(performed.at(2), HUDCommand::of(Kind::dismiss));
     EXPECT_FALSE(controller->isVisible());
     EXPECT_EQ(didHide, 1);
+}
+
+TEST_F(HUDControllerTest, KeysOfAMenuThePanelOpenedStayWithTheMenu)
+{
+    controller->show(HUDMode::launcher);
+    QMenu menu(field);
+    menu.addAction("Copy");
+    pressKey(&menu, KeyCodes::escape);
+    pressKey(&menu, KeyCodes::down);
+    EXPECT_TRUE(performed.isEmpty());
+    EXPECT_TRUE(controller->isVisible());
+    controller->hide();
 }
 
 TEST_F(HUDControllerTest, OnlySelectionMovesToAnotherSnippetAreAnnounced)
