@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One format on a clipboard: its type (a MIME type, or an X target name that has none) and its bytes.
+struct ClipboardFormat
+{
+    QString type;
+    QByteArray data;
+    friend bool operator==(const ClipboardFormat &, const ClipboardFormat &) = default;
+};
+
+// What a clipboard held when it was read: the real formats only (derived conversions and protocol
+// targets left out), and how many formats would not give their data.
+struct ClipboardContents
+{
+    // False when no program owns the clipboard: there is nothing on it at all.
+    bool hasOwner = false;
+    QList<ClipboardFormat> formats;
+    int unreadableCount = 0;
+};
+
+// One X selection (CLIPBOARD or PRIMARY) seen as a pasteboard with a change counter.
+class ClipboardPort
+{
+public:
+    static inline const QString plainTextType = QStringLiteral("text/plain");
+
+    virtual ~ClipboardPort() = default;
+
+    // Grows by at least one on every change of the contents, ours or another program's.
+    virtual qint64 changeCount() const = 0;
+    virtual ClipboardContents read() = 0;
+    // Replaces the whole contents; an empty list leaves the clipboard empty. False when refused.
+    virtual bool write(const QList<ClipboardFormat> &formats) = 0;
+    virtual void clear() = 0;
+    // The plain text on the clipboard, or none.
+    virtual std::optional<QString> text() = 0;
+    // How many times another program fetched real data (not TARGETS or the like) of what we wrote:
+    // the sign that a paste has taken our text.
+    virtual quint64 fetchCount() const = 0;
+};

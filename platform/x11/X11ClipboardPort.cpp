@@ -1,0 +1,116 @@
+#include "platform/x11/X11ClipboardPort.h"
+
+#include "kit/Logging.h"
+#include "platform/x11/X11Session.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSet>
+
+#include <xcb/xcb.h>
+
+X11ClipboardPort::X11ClipboardPort(QClipboard::Mode mode, QObject *parent)
+    : QObject(parent)
+    , m_mode(mode)
+{
+    m_selectionAtom = mode == QClipboard::Selection ? quint32(XCB_ATOM_PRIMARY) : X11Session::atom("CLIPBOARD");
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
+        if (changed == m_mode && !m_writing)
+            ++m_changeCount;
+    });
+    qApp->installNativeEventFilter(this);
+}
+
+X11ClipboardPort::~X11ClipboardPort()
+{
+    if (qApp)
+        qApp->removeNativeEventFilter(this);
+}
+
+bool X11ClipboardPort::isSavedFormat(const QString &type)
+{
+    // Protocol targets, and conversions the owner derives from what it really holds: saving every
+    // derived image format of a large image takes over a second.
+    static const QSet<QString> skipped {
+        QStringLiteral("TARGETS"),
+        QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"),
+        QStringLiteral("SAVE_TARGETS"),
+        QStringLiteral("BITMAP"),
+        QStringLiteral("PIXMAP"),
+        QStringLiteral("DELETE"),
+        QStringLiteral("INSERT_SELECTION"),
+        QStringLiteral("INSERT_PROPERTY"),
+        QStringLiteral("COMPOUND_TEXT"),
+        QStringLiteral("application/x-qt-image"),
+    };
+    if (type.isEmpty() || skipped.contains(type))
+        return false;
+    if (type.startsWith(QLatin1String("image/")))
+        return type == QLatin1String("image/png");
+    return true;
+}
+
+ClipboardContents X11ClipboardPort::read()
+{
+    ClipboardContents contents;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
+    if (!mime)
+        return contents;
+    const QStringList formats = mime->formats();
+    contents.hasOwner = !formats.isEmpty();
+    QSet<QString> seen;
+    for (const QString &format : formats) {
+        if (!isSavedFormat(format) || seen.contains(format))
+            continue;
+        seen.insert(format);
+        // Qt cannot tell a format without data from one whose owner refused it; both come back
+        // empty and are kept as empty data, which restores the empty marker types as they were.
+        contents.formats.append({format, mime->data(format)});
+    }
+    return contents;
+}
+
+bool X11ClipboardPort::write(const QList<ClipboardFormat> &formats)
+{
+    auto *mime = new QMimeData;
+    for (const ClipboardFormat &format : formats)
+        mime->setData(format.type, format.data);
+    // Qt announces our own write synchronously; count it once, here.
+    m_writing = true;
+    QGuiApplication::clipboard()->setMimeData(mime, m_mode);
+    m_writing = false;
+    ++m_changeCount;
+    return true;
+}
+
+void X11ClipboardPort::clear()
+{
+    m_writing = true;
+    QGuiApplication::clipboard()->clear(m_mode);
+    m_writing = false;
+    ++m_changeCount;
+}
+
+std::optional<QString> X11ClipboardPort::text()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
+    if (!mime || !mime->hasText())
+        return std::nullopt;
+    return mime->text();
+}
+
+bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+        return false;
+    auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+    if (request->selection != m_selectionAtom)
+        return false;
+    if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP"))
+        ++m_fetchCount;
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ClipboardPort.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
+#include <QObject>
+
+// CLIPBOARD or PRIMARY through QClipboard, with a change counter fed by QClipboard::changed
+// (Qt follows foreign owner changes through XFixes) and a count of the fetches other programs
+// make of our own contents, seen as SelectionRequest events.
+class X11ClipboardPort final : public QObject, public ClipboardPort, public QAbstractNativeEventFilter
+{
+public:
+    explicit X11ClipboardPort(QClipboard::Mode mode, QObject *parent = nullptr);
+    ~X11ClipboardPort() override;
+
+    qint64 changeCount() const override { return m_changeCount; }
+    ClipboardContents read() override;
+    bool write(const QList<ClipboardFormat> &formats) override;
+    void clear() override;
+    std::optional<QString> text() override;
+    quint64 fetchCount() const override { return m_fetchCount; }
+
+    // Whether a format is a real one worth saving (not a protocol target or a derived conversion).
+    static bool isSavedFormat(const QString &type);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    QClipboard::Mode m_mode;
+    quint32 m_selectionAtom = 0;
+    qint64 m_changeCount = 0;
+    quint64 m_fetchCount = 0;
+    bool m_writing = false;
+};

@@ -1,0 +1,61 @@
+#include "services/GlobalHotkeyManager.h"
+
+#include "kit/Logging.h"
+#include "platform/HotkeyGrabber.h"
+
+QString HotkeyError::message() const
+{
+    return QStringLiteral("The desktop refused this shortcut. Choose another.");
+}
+
+GlobalHotkeyManager::GlobalHotkeyManager(HotkeyGrabber &grabber)
+    : m_grabber(grabber)
+{
+    m_grabber.setHandler([this](quint32 id) { dispatch(id); });
+}
+
+GlobalHotkeyManager::~GlobalHotkeyManager()
+{
+    unregisterAll();
+    m_grabber.setHandler({});
+}
+
+Expected<void, HotkeyError> GlobalHotkeyManager::registerHotkey(const KeyCombo &combo, HotkeyAction action)
+{
+    unregisterHotkey(action);
+    for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
+        if (it.value().keyCode == combo.keyCode && it.value().carbonModifiers == combo.carbonModifiers) {
+            qCWarning(lcHotkeys) << "Shortcut" << combo.displayString() << "is already used by"
+                                 << hotkeyActionName(it.key());
+            return unexpected(HotkeyError::registrationFailed(HotkeyError::heldByOtherAction));
+        }
+    }
+    const qint32 status = m_grabber.grab(quint32(action), combo.keyCode, combo.carbonModifiers);
+    if (status != 0)
+        return unexpected(HotkeyError::registrationFailed(status));
+    m_registered.insert(action, combo);
+    return {};
+}
+
+void GlobalHotkeyManager::unregisterHotkey(HotkeyAction action)
+{
+    if (m_registered.remove(action))
+        m_grabber.ungrab(quint32(action));
+}
+
+void GlobalHotkeyManager::unregisterAll()
+{
+    for (HotkeyAction action : m_registered.keys())
+        unregisterHotkey(action);
+}
+
+void GlobalHotkeyManager::dispatch(quint32 id)
+{
+    if (id != quint32(HotkeyAction::toggleLauncher) && id != quint32(HotkeyAction::captureSelection))
+        return;
+    const auto action = HotkeyAction(id);
+    if (!m_registered.contains(action))
+        return;
+    if (onTrigger)
+        onTrigger(action);
+}

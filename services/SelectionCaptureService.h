@@ -1,0 +1,84 @@
+#pragma once
+
+#include "kit/Expected.h"
+#include "platform/FrontWindowProvider.h"
+#include "services/CaptureError.h"
+#include "services/KeystrokePoster.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class InputActivity;
+class PasteboardBorrower;
+class Scheduler;
+class SelectionSource;
+
+// Reads the text the user has selected in the front application: PRIMARY when the front
+// application owns it, else by making the application copy onto a borrowed clipboard, whose
+// contents are given back at once.
+class SelectionCaptureService : public QObject
+{
+public:
+    struct Result
+    {
+        QString text;
+        std::optional<QString> sourceName;
+        std::optional<QString> sourceBundleId;
+    };
+    using Completion = std::function<void(Expected<Result, CaptureError>)>;
+
+    static constexpr int copyTimeoutMilliseconds = 500;
+    static constexpr int lateCopyWindowMilliseconds = 3000;
+    static constexpr int pollMilliseconds = 10;
+    static constexpr int keyReleaseWaits = 30;
+    static constexpr int emptyCopyRereadMilliseconds = 30;
+
+    struct Dependencies
+    {
+        PasteboardBorrower *borrower = nullptr;
+        KeystrokePoster keystrokes;
+        std::function<bool()> isTrusted;
+        FrontWindowProvider *windows = nullptr;
+        SelectionSource *selection = nullptr;
+        InputActivity *input = nullptr;
+        Scheduler *scheduler = nullptr;
+        int copyTimeout = copyTimeoutMilliseconds;
+        int lateCopyWindow = lateCopyWindowMilliseconds;
+    };
+
+    explicit SelectionCaptureService(Dependencies dependencies, QObject *parent = nullptr);
+
+    // `done` gets the text or the error, on the main thread; at once for the early errors.
+    void capture(Completion done);
+    bool isCapturing() const { return m_isCapturing; }
+
+    // None for a missing or blank text (NUL characters do not count); else the text unchanged.
+    static std::optional<QString> usableText(const std::optional<QString> &text);
+
+private:
+    struct Capture;
+    std::optional<qint64> frontPid() const;
+    std::optional<CaptureError> verifySource(const Capture &capture) const;
+    void finish(const std::shared_ptr<Capture> &capture, Expected<Result, CaptureError> result);
+    void waitForKeyRelease(const std::shared_ptr<Capture> &capture, int waitsLeft);
+    void copyAndWait(const std::shared_ptr<Capture> &capture);
+    void readCopiedText(const std::shared_ptr<Capture> &capture, bool secondRead);
+    void waitForPasteboardChange(
+        qint64 start, int timeout, std::function<bool()> cancelled, std::function<void(bool)> done);
+    void startLateCopyWatch(qint64 token, qint64 start, qint64 t0);
+    void endLateCopyWatch(bool changed);
+
+    Dependencies m_deps;
+    bool m_isCapturing = false;
+    struct LateCopyWatch
+    {
+        quint64 generation = 0;
+        qint64 token = 0;
+        qint64 t0 = 0;
+        bool running = false;
+    } m_watch;
+};

@@ -1,0 +1,192 @@
+#include "services/SnippetInsertionService.h"
+
+#include "kit/Clock.h"
+#include "kit/Logging.h"
+#include "kit/TestRun.h"
+#include "platform/ClipboardPort.h"
+#include "platform/FrontWindowProvider.h"
+#include "services/PasteboardBorrower.h"
+
+#include <algorithm>
+
+struct SnippetInsertionService::Request
+{
+    qint64 op = 0;
+    QString text;
+    int caretRewind = 0;
+    std::optional<InsertionTarget> target;
+    Completion done;
+    qint64 c0 = 0;
+    qint64 c1 = 0;
+    bool preserve = false;
+    qint64 token = 0;
+    qint64 primaryToken = 0;
+    bool usesPrimary = false;
+    quint64 fetchesAtWrite = 0;
+};
+
+SnippetInsertionService::SnippetInsertionService(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+    Q_ASSERT(m_deps.borrower && m_deps.scheduler && m_deps.settings && m_deps.isTrusted);
+}
+
+int SnippetInsertionService::clampedRestoreDelay(int milliseconds)
+{
+    return std::clamp(milliseconds, minimumRestoreDelayMilliseconds, maximumRestoreDelayMilliseconds);
+}
+
+void SnippetInsertionService::insert(const QString &text, int caretRewind, InsertionMode mode,
+    const std::optional<InsertionTarget> &target, std::function<void()> hidePanel, Completion done)
+{
+    const qint64 op = ++m_latestOperation;
+    ClipboardPort &clipboard = m_deps.borrower->pasteboard();
+
+    if (mode == InsertionMode::copyOnly || !m_deps.isTrusted()) {
+        clipboard.write({{ClipboardPort::plainTextType, text.toUtf8()}});
+        if (hidePanel)
+            hidePanel();
+        done(mode == InsertionMode::copyOnly ? InsertionOutcome::copied : InsertionOutcome::copiedNeedsAccess);
+        return;
+    }
+
+    auto request = std::make_shared<Request>();
+    request->op = op;
+    request->text = text;
+    request->caretRewind = caretRewind;
+    request->target = target;
+    request->done = std::move(done);
+    request->c0 = clipboard.changeCount();
+    if (hidePanel) {
+        hidePanel();
+        // Without a window manager to return it, the input focus can fall to the root window when
+        // the popup closes: hand it back before the checks look at it.
+        if (target && target->window && m_deps.windows)
+            m_deps.windows->restoreFocus(*target->window, target->field.value_or(0));
+    }
+    m_deps.scheduler->after(
+        std::chrono::milliseconds(settleMilliseconds), [this, request] { checkAndPaste(request); }, this);
+}
+
+bool SnippetInsertionService::targetCheckPasses(const Request &request) const
+{
+    // A test run without a recorded target skips the check; a recorded target is always checked.
+    if (!request.target)
+        return TestRun::isRunningTests();
+    return m_deps.windows && request.target->isCurrent(*m_deps.windows);
+}
+
+void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &request)
+{
+    PasteboardBorrower &borrower = *m_deps.borrower;
+    ClipboardPort &clipboard = borrower.pasteboard();
+    const auto stop = [&](const char *reason) {
+        qCInfo(lcKeystrokes) << "Paste stopped:" << reason;
+        request->done(InsertionOutcome::stopped);
+    };
+    if (request->op != m_latestOperation)
+        return stop("a newer insertion started");
+    if (!m_deps.isTrusted())
+        return stop("direct paste became unavailable");
+    if (!targetCheckPasses(*request))
+        return stop("the target is no longer in front");
+    const qint64 now = clipboard.changeCount();
+    const auto restoration = borrower.lastRestoration();
+    const bool onlyOurRestore = restoration && restoration->before == request->c0 && restoration->after == now;
+    if (now != request->c0 && !onlyOurRestore)
+        return stop("the clipboard changed");
+
+    request->preserve = m_deps.settings().preserveClipboard;
+    const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;
+    request->usesPrimary = style == PasteStyle::primarySelection && m_deps.primaryBorrower;
+    if (request->preserve) {
+        request->token = borrower.borrow();
+        if (request->usesPrimary)
+            request->primaryToken = m_deps.primaryBorrower->borrow();
+    }
+
+    QList<ClipboardFormat> formats {{ClipboardPort::plainTextType, request->text.toUtf8()}};
+    if (request->preserve) {
+        formats.append({transientPasteboardType, QByteArray()});
+        formats.append({passwordManagerHintType, QByteArrayLiteral("secret")});
+    }
+    clipboard.write(formats);
+    request->c1 = clipboard.changeCount();
+    if (request->preserve)
+        borrower.recordOwnWrite(request->token);
+    if (request->usesPrimary) {
+        ClipboardPort &primary = m_deps.primaryBorrower->pasteboard();
+        primary.write(formats);
+        if (request->preserve)
+            m_deps.primaryBorrower->recordOwnWrite(request->primaryToken);
+    }
+    const ClipboardPort &fetched = request->usesPrimary ? m_deps.primaryBorrower->pasteboard() : clipboard;
+    request->fetchesAtWrite = fetched.fetchCount();
+
+    if (!m_deps.keystrokes.paste(style)) {
+        // Nothing may claim a paste that never reached the target: give the clipboard back now.
+        if (request->preserve)
+            finishRestore(request);
+        request->done(InsertionOutcome::stopped);
+        return;
+    }
+
+    if (request->caretRewind >= 1) {
+        m_deps.scheduler->after(
+            std::chrono::milliseconds(caretDelayMilliseconds), [this, request] { rewindCaret(request); }, this);
+        return;
+    }
+    waitToRestore(request);
+}
+
+void SnippetInsertionService::rewindCaret(const std::shared_ptr<Request> &request)
+{
+    if (request->op == m_latestOperation && m_deps.isTrusted() && targetCheckPasses(*request)
+        && m_deps.borrower->pasteboard().changeCount() == request->c1) {
+        m_deps.keystrokes.leftArrow(request->caretRewind);
+    }
+    waitToRestore(request);
+}
+
+void SnippetInsertionService::waitToRestore(const std::shared_ptr<Request> &request)
+{
+    if (!request->preserve) {
+        request->done(InsertionOutcome::pasted);
+        return;
+    }
+    const int delay = clampedRestoreDelay(m_deps.settings().restoreDelayMilliseconds);
+    m_deps.scheduler->after(
+        std::chrono::milliseconds(delay),
+        [this, request] {
+            restoreWhenFetched(request, m_deps.scheduler->clock().monotonicMilliseconds() + fetchGraceMilliseconds);
+        },
+        this);
+}
+
+void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request, qint64 deadline)
+{
+    const PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
+    const ClipboardPort &fetched = borrower.pasteboard();
+    const qint64 token = request->usesPrimary ? request->primaryToken : request->token;
+    const bool fetchSeen = fetched.fetchCount() > request->fetchesAtWrite;
+    // Once our write is gone (the user copied, or a newer borrow took over) the restore writes
+    // nothing, so there is nothing to wait for.
+    const bool stillOurs = token == borrower.latestBorrow() && borrower.ownedChangeCount()
+        && *borrower.ownedChangeCount() == fetched.changeCount();
+    if (fetchSeen || !stillOurs || m_deps.scheduler->clock().monotonicMilliseconds() >= deadline) {
+        finishRestore(request);
+        request->done(InsertionOutcome::pasted);
+        return;
+    }
+    m_deps.scheduler->after(
+        std::chrono::milliseconds(fetchPollMilliseconds),
+        [this, request, deadline] { restoreWhenFetched(request, deadline); }, this);
+}
+
+void SnippetInsertionService::finishRestore(const std::shared_ptr<Request> &request)
+{
+    m_deps.borrower->restore(request->token);
+    if (request->usesPrimary)
+        m_deps.primaryBorrower->restore(request->primaryToken);
+}

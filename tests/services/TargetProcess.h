@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A running test target (tests/services/programs) and what it has reported so far.
+class TargetProcess
+{
+public:
+    struct Key
+    {
+        quint32 keycode = 0;
+        quint32 state = 0;
+        QString primary; // PRIMARY's text when the key arrived, empty when none
+    };
+
+    explicit TargetProcess(QStringList arguments)
+    {
+        m_process.setProgram(
+            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+        m_process.start();
+    }
+    ~TargetProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            send("quit");
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    bool waitReady()
+    {
+        return QTest::qWaitFor([this] { return window != 0; }, 10000);
+    }
+    // Activates the window through the window manager, as a user's click would.
+    bool activate()
+    {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)})
+            == 0;
+    }
+    void send(const QByteArray &line) { m_process.write(line + '\n'); }
+    void setText(const QString &value) { send("text " + value.toUtf8().toBase64()); }
+    bool setClipboard(const QMap<QString, QByteArray> &formats)
+    {
+        QByteArray line = "setclip";
+        for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+            line += ' ' + it.key().toUtf8() + '=' + it.value().toBase64();
+        const int before = m_clipSets;
+        send(line);
+        return QTest::qWaitFor([&] { return m_clipSets > before; }, 5000);
+    }
+    // The target's view of CLIPBOARD, read by it.
+    std::optional<QMap<QString, QByteArray>> clipboard()
+    {
+        m_clip.reset();
+        send("dumpclip");
+        if (!QTest::qWaitFor([this] { return m_clip.has_value(); }, 5000))
+            return std::nullopt;
+        return m_clip;
+    }
+    // The target caches a foreign clipboard until it sees the owner change: ask again until the
+    // contents match, or five seconds pass; returns the last contents seen.
+    QMap<QString, QByteArray> clipboardWhen(const std::function<bool(const QMap<QString, QByteArray> &)> &matches)
+    {
+        QMap<QString, QByteArray> last;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (auto now = clipboard()) {
+                last = *now;
+                if (matches(last))
+                    break;
+            }
+            QTest::qWait(50);
+        }
+        return last;
+    }
+    bool select(int start, int length, bool onPrimary)
+    {
+        const int before = m_selections;
+        send("select " + QByteArray::number(start) + ' ' + QByteArray::number(length) + (onPrimary ? " primary" : ""));
+        return QTest::qWaitFor([&] { return m_selections > before; }, 5000);
+    }
+
+    quint64 window = 0;
+    qint64 pid = 0;
+    QString text;
+    int caret = -1;
+    QList<Key> keys;
+
+private:
+    void readLines()
+    {
+        while (m_process.canReadLine()) {
+            const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
+            const QByteArray &kind = words.value(0);
+            if (kind == "ready") {
+                window = words.value(1).toULongLong();
+                pid = words.value(2).toLongLong();
+            } else if (kind == "state") {
+                text = QString::fromUtf8(QByteArray::fromBase64(words.value(1)));
+                caret = words.value(2).toInt();
+            } else if (kind == "key") {
+                const QByteArray primary = words.value(3);
+                keys.append({words.value(1).toUInt(), words.value(2).toUInt(),
+                    primary == "-" ? QString() : QString::fromUtf8(QByteArray::fromBase64(primary))});
+            } else if (kind == "clipset") {
+                ++m_clipSets;
+            } else if (kind == "selected") {
+                ++m_selections;
+            } else if (kind == "clip") {
+                QMap<QString, QByteArray> formats;
+                for (int i = 1; i < words.size(); ++i) {
+                    const int eq = words[i].indexOf('=');
+                    formats.insert(QString::fromUtf8(words[i].left(eq)), QByteArray::fromBase64(words[i].mid(eq + 1)));
+                }
+                m_clip = formats;
+            }
+        }
+    }
+
+    QProcess m_process;
+    int m_clipSets = 0;
+    int m_selections = 0;
+    std::optional<QMap<QString, QByteArray>> m_clip;
+};

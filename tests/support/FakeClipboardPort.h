@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ClipboardPort.h"
+#include "tests/support/CallLog.h"
+
+// A clipboard in memory. Writes and clears are logged as "<name>.write <types>" and "<name>.clear";
+// what another program does (a user's copy, a paste that fetches our text) is simulated apart and
+// not logged.
+class FakeClipboardPort final : public ClipboardPort
+{
+public:
+    explicit FakeClipboardPort(CallLog *log = nullptr, QString name = QStringLiteral("clipboard"))
+        : m_log(log)
+        , m_name(std::move(name))
+    {
+    }
+
+    qint64 changeCount() const override { return m_changeCount; }
+    ClipboardContents read() override
+    {
+        ++reads;
+        ClipboardContents contents {m_hasOwner, {}, unreadableCount};
+        contents.formats = m_formats;
+        return contents;
+    }
+    bool write(const QList<ClipboardFormat> &formats) override
+    {
+        QStringList types;
+        for (const ClipboardFormat &format : formats)
+            types.append(format.type);
+        log(QStringLiteral("write ") + types.join(QLatin1Char(',')));
+        if (refusesWrites) {
+            set({}, false);
+            return false;
+        }
+        set(formats, true);
+        return true;
+    }
+    void clear() override
+    {
+        log(QStringLiteral("clear"));
+        set({}, false);
+    }
+    std::optional<QString> text() override
+    {
+        for (const ClipboardFormat &format : m_formats) {
+            if (format.type == plainTextType)
+                return QString::fromUtf8(format.data);
+        }
+        return std::nullopt;
+    }
+    quint64 fetchCount() const override { return m_fetchCount; }
+
+    // Another program takes the clipboard.
+    void userCopies(const QList<ClipboardFormat> &formats) { set(formats, true); }
+    void userCopiesText(const QString &text) { userCopies({{plainTextType, text.toUtf8()}}); }
+    // The paste target fetches our contents.
+    void targetFetches() { ++m_fetchCount; }
+    const QList<ClipboardFormat> &formats() const { return m_formats; }
+    bool hasOwner() const { return m_hasOwner; }
+    QByteArray data(const QString &type) const
+    {
+        for (const ClipboardFormat &format : m_formats) {
+            if (format.type == type)
+                return format.data;
+        }
+        return {};
+    }
+
+    int unreadableCount = 0;
+    int reads = 0;
+    bool refusesWrites = false;
+
+private:
+    void set(const QList<ClipboardFormat> &formats, bool owner)
+    {
+        m_formats = formats;
+        m_hasOwner = owner;
+        ++m_changeCount;
+    }
+    void log(const QString &what)
+    {
+        if (m_log)
+            m_log->record(m_name + QLatin1Char('.') + what);
+    }
+
+    CallLog *m_log;
+    QString m_name;
+    QList<ClipboardFormat> m_formats;
+    bool m_hasOwner = false;
+    qint64 m_changeCount = 0;
+    quint64 m_fetchCount = 0;
+};
