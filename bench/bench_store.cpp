@@ -1,10 +1,14 @@
 // The model context against raw QtSql on the same library of 10,000 snippets:
-// - a fresh context's first fetch of every snippet, sorted by sortIndex, against a raw
-//   QSqlQuery loop on a fresh connection that reads the same rows into plain structs of the
-//   same field types (tags decoded from the same JSON) and sorts them the same way;
-// - the save of one edited snippet against one prepared UPDATE of the same two columns in a
-//   transaction, on a copy of the library with the same settings (WAL, synchronous FULL).
-// Opening and closing containers and connections is outside the timed part.
+// - a fresh context's first fetch of every snippet, sorted by sortIndex (what a launch does),
+//   against a raw QSqlQuery loop on a fresh connection that reads the same rows into plain
+//   structs of the same field types (tags decoded from the same JSON) and sorts them the same way;
+// - the save of one edited snippet (title and updatedAt set) against one prepared UPDATE of the
+//   same two columns in a transaction, on a copy of the library with the same settings (WAL,
+//   synchronous FULL).
+// Each pair runs interleaved, one of each per iteration, and the ratio is of the medians: the
+// machine is shared, and fsync times drift by several times within seconds, so two benchmarks
+// run one after the other do not measure the same conditions. Opening and closing containers
+// and connections is outside the timed part.
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
@@ -27,10 +31,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -135,107 +139,151 @@ private:
     QString m_name;
 };
 
-void ContextFirstFetchSorted(benchmark::State &state)
+FetchDescriptor<Snippet> bySortIndex()
 {
     FetchDescriptor<Snippet> descriptor;
     descriptor.sortBy = [](const Snippet &a, const Snippet &b) { return a.sortIndex() < b.sortIndex(); };
+    return descriptor;
+}
+
+std::vector<PlainSnippet> rawReadSorted(const QSqlDatabase &database)
+{
+    std::vector<PlainSnippet> rows;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    query.exec(
+        QStringLiteral("SELECT id,uuid,title,trigger_text,body,tags,is_monospaced,sort_index,use_count,last_used_at,"
+                       "created_at,updated_at,source_app_name,source_bundle_id,folder_id FROM snippet ORDER BY id"));
+    while (query.next()) {
+        PlainSnippet row;
+        row.id = query.value(0).toLongLong();
+        row.uuid = QUuid::fromString(query.value(1).toString());
+        row.title = query.value(2).toString();
+        row.trigger = query.value(3).toString();
+        row.body = query.value(4).toString();
+        row.tags = decodeTags(query.value(5));
+        row.isMonospaced = query.value(6).toLongLong() != 0;
+        row.sortIndex = query.value(7).toLongLong();
+        row.useCount = query.value(8).toLongLong();
+        const QVariant lastUsed = query.value(9);
+        if (!lastUsed.isNull())
+            row.lastUsedAt = QDateTime::fromMSecsSinceEpoch(lastUsed.toLongLong(), Qt::UTC);
+        row.createdAt = QDateTime::fromMSecsSinceEpoch(query.value(10).toLongLong(), Qt::UTC);
+        row.updatedAt = QDateTime::fromMSecsSinceEpoch(query.value(11).toLongLong(), Qt::UTC);
+        const QVariant appName = query.value(12);
+        if (!appName.isNull())
+            row.sourceAppName = appName.toString();
+        const QVariant bundle = query.value(13);
+        if (!bundle.isNull())
+            row.sourceBundleID = bundle.toString();
+        const QVariant folder = query.value(14);
+        if (!folder.isNull())
+            row.folderId = folder.toLongLong();
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const PlainSnippet &a, const PlainSnippet &b) { return a.sortIndex < b.sortIndex; });
+    return rows;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double elapsedMicroseconds(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Medians of the interleaved pairs, in microseconds, for the ratios printed at the end.
+struct Pair
+{
+    double ours = 0;
+    double raw = 0;
+};
+std::map<std::string, Pair> pairs;
+
+void recordPair(
+    benchmark::State &state, const char *name, const std::vector<double> &ours, const std::vector<double> &raw)
+{
+    const Pair pair {median(ours), median(raw)};
+    pairs[name] = pair;
+    state.counters["context_us"] = pair.ours;
+    state.counters["raw_us"] = pair.raw;
+}
+
+void FetchSideBySide(benchmark::State &state)
+{
+    const FetchDescriptor<Snippet> descriptor = bySortIndex();
+    std::vector<double> ours;
+    std::vector<double> raw;
     for (auto _ : state) {
-        state.PauseTiming();
         auto container = QuorvelleStore::makeContainer(libraryPath());
         if (!container) {
             state.SkipWithError("open failed");
             return;
         }
-        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
         auto snippets = container.value()->mainContext().fetch(descriptor);
+        ours.push_back(elapsedMicroseconds(start));
         if (!snippets || snippets->size() != librarySize) {
             state.SkipWithError("fetch failed");
             return;
         }
-        benchmark::DoNotOptimize(snippets->first());
-        state.PauseTiming();
+        double total = ours.back();
         container.value().reset();
-        state.ResumeTiming();
+
+        {
+            RawConnection connection(rawCopyPath());
+            start = Clock::now();
+            const std::vector<PlainSnippet> rows = rawReadSorted(connection.database());
+            raw.push_back(elapsedMicroseconds(start));
+            if (rows.size() != librarySize) {
+                state.SkipWithError("raw read failed");
+                return;
+            }
+            total += raw.back();
+        }
+        state.SetIterationTime(total / 1e6);
     }
+    recordPair(state, "first fetch of 10,000, sorted", ours, raw);
 }
 
 // For information: the same fetch again in the same context (every row already known).
-void ContextRepeatFetchSorted(benchmark::State &state)
+void RepeatFetch(benchmark::State &state)
 {
-    FetchDescriptor<Snippet> descriptor;
-    descriptor.sortBy = [](const Snippet &a, const Snippet &b) { return a.sortIndex() < b.sortIndex(); };
+    const FetchDescriptor<Snippet> descriptor = bySortIndex();
     auto container = QuorvelleStore::makeContainer(libraryPath());
     if (!container || !container.value()->mainContext().fetch(descriptor)) {
         state.SkipWithError("open failed");
         return;
     }
+    RawConnection connection(rawCopyPath());
+    std::vector<double> ours;
+    std::vector<double> raw;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
         auto snippets = container.value()->mainContext().fetch(descriptor);
+        ours.push_back(elapsedMicroseconds(start));
         if (!snippets || snippets->size() != librarySize) {
             state.SkipWithError("fetch failed");
             return;
         }
-        benchmark::DoNotOptimize(snippets->first());
+        start = Clock::now();
+        const std::vector<PlainSnippet> rows = rawReadSorted(connection.database());
+        raw.push_back(elapsedMicroseconds(start));
+        state.SetIterationTime((ours.back() + raw.back()) / 1e6);
     }
+    recordPair(state, "repeated fetch (info)", ours, raw);
 }
 
-void RawQueryLoopSorted(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            auto raw = std::make_unique<RawConnection>(rawCopyPath());
-            state.ResumeTiming();
-            std::vector<PlainSnippet> rows;
-            {
-                QSqlQuery query(raw->database());
-                query.setForwardOnly(true);
-                query.exec(QStringLiteral(
-                    "SELECT id,uuid,title,trigger_text,body,tags,is_monospaced,sort_index,use_count,last_used_at,"
-                    "created_at,updated_at,source_app_name,source_bundle_id,folder_id FROM snippet ORDER BY id"));
-                while (query.next()) {
-                    PlainSnippet row;
-                    row.id = query.value(0).toLongLong();
-                    row.uuid = QUuid::fromString(query.value(1).toString());
-                    row.title = query.value(2).toString();
-                    row.trigger = query.value(3).toString();
-                    row.body = query.value(4).toString();
-                    row.tags = decodeTags(query.value(5));
-                    row.isMonospaced = query.value(6).toLongLong() != 0;
-                    row.sortIndex = query.value(7).toLongLong();
-                    row.useCount = query.value(8).toLongLong();
-                    const QVariant lastUsed = query.value(9);
-                    if (!lastUsed.isNull())
-                        row.lastUsedAt = QDateTime::fromMSecsSinceEpoch(lastUsed.toLongLong(), Qt::UTC);
-                    row.createdAt = QDateTime::fromMSecsSinceEpoch(query.value(10).toLongLong(), Qt::UTC);
-                    row.updatedAt = QDateTime::fromMSecsSinceEpoch(query.value(11).toLongLong(), Qt::UTC);
-                    const QVariant appName = query.value(12);
-                    if (!appName.isNull())
-                        row.sourceAppName = appName.toString();
-                    const QVariant bundle = query.value(13);
-                    if (!bundle.isNull())
-                        row.sourceBundleID = bundle.toString();
-                    const QVariant folder = query.value(14);
-                    if (!folder.isNull())
-                        row.folderId = folder.toLongLong();
-                    rows.push_back(std::move(row));
-                }
-            }
-            std::stable_sort(rows.begin(), rows.end(),
-                [](const PlainSnippet &a, const PlainSnippet &b) { return a.sortIndex < b.sortIndex; });
-            if (rows.size() != librarySize) {
-                state.SkipWithError("raw read failed");
-                return;
-            }
-            benchmark::DoNotOptimize(rows.front());
-            state.PauseTiming();
-            rows.clear();
-        }
-        state.ResumeTiming();
-    }
-}
-
-void ContextSaveOneEdit(benchmark::State &state)
+void SaveSideBySide(benchmark::State &state)
 {
     auto container = QuorvelleStore::makeContainer(libraryPath());
     if (!container) {
@@ -248,65 +296,42 @@ void ContextSaveOneEdit(benchmark::State &state)
         state.SkipWithError("fetch failed");
         return;
     }
+    RawConnection connection(rawCopyPath());
+    QSqlDatabase database = connection.database();
+    QSqlQuery update(database);
+    update.prepare(QStringLiteral("UPDATE snippet SET title=?, updated_at=? WHERE id=?"));
+
+    std::vector<double> ours;
+    std::vector<double> raw;
     qint64 round = 0;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
         Snippet *snippet = snippets->at(int(round % librarySize));
         snippet->setTitle(QStringLiteral("Edited %1").arg(round));
         snippet->setUpdatedAt(QDateTime::fromMSecsSinceEpoch(1'800'000'000'000 + round, Qt::UTC));
-        ++round;
-        if (!context.save()) {
-            state.SkipWithError("save failed");
-            return;
-        }
-    }
-}
+        const bool saved = context.save().hasValue();
+        ours.push_back(elapsedMicroseconds(start));
 
-void RawPreparedUpdate(benchmark::State &state)
-{
-    RawConnection raw(rawCopyPath());
-    QSqlDatabase database = raw.database();
-    QSqlQuery update(database);
-    update.prepare(QStringLiteral("UPDATE snippet SET title=?, updated_at=? WHERE id=?"));
-    qint64 round = 0;
-    for (auto _ : state) {
+        start = Clock::now();
         database.transaction();
         update.bindValue(0, QStringLiteral("Edited %1").arg(round));
         update.bindValue(1, qint64(1'800'000'000'000 + round));
         update.bindValue(2, qint64(1 + round % librarySize));
+        const bool updated = update.exec() && database.commit();
+        raw.push_back(elapsedMicroseconds(start));
         ++round;
-        if (!update.exec() || !database.commit()) {
-            state.SkipWithError("raw update failed");
+        if (!saved || !updated) {
+            state.SkipWithError("save failed");
             return;
         }
+        state.SetIterationTime((ours.back() + raw.back()) / 1e6);
     }
+    recordPair(state, "save of one edit in 10,000", ours, raw);
 }
 
-BENCHMARK(ContextFirstFetchSorted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ContextRepeatFetchSorted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RawQueryLoopSorted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ContextSaveOneEdit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(RawPreparedUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                // Both benchmarks of a pair use one time unit.
-                times[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(FetchSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RepeatFetch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(SaveSideBySide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
 
@@ -320,22 +345,22 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto ratio = [&](const char *ours, const char *raw, double bound) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(raw);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+    std::printf("\nMedians of interleaved runs, context / raw QtSql:\n");
+    auto ratio = [](const char *name, double bound) {
+        const auto found = pairs.find(name);
+        if (found == pairs.end() || found->second.raw <= 0)
             return;
-        const double value = a->second / b->second;
-        std::printf(
-            "%-26s / %-20s = %5.2fx (bound %.0fx) %s\n", ours, raw, value, bound, value <= bound ? "ok" : "OVER");
+        const double value = found->second.ours / found->second.raw;
+        std::printf("%-32s %10.0f us / %10.0f us = %5.2fx", name, found->second.ours, found->second.raw, value);
+        if (bound > 0)
+            std::printf(" (bound %.0fx) %s", bound, value <= bound ? "ok" : "OVER");
+        std::printf("\n");
     };
-    std::printf("\nRatios, measured side by side in this run:\n");
-    ratio("ContextFirstFetchSorted", "RawQueryLoopSorted", 3.0);
-    ratio("ContextRepeatFetchSorted", "RawQueryLoopSorted", 3.0);
-    ratio("ContextSaveOneEdit", "RawPreparedUpdate", 2.0);
+    ratio("first fetch of 10,000, sorted", 3.0);
+    ratio("repeated fetch (info)", 0);
+    ratio("save of one edit in 10,000", 2.0);
     return 0;
 }

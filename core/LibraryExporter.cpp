@@ -1,5 +1,8 @@
 #include "core/LibraryExporter.h"
 
+#include "core/ModelContext.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
 #include "core/TemplateDateFormat.h"
 
@@ -43,6 +46,21 @@ QString flattened(QStringView text)
     for (QStringView line : SnippetText::splitLines(text))
         pieces.append(line.toString());
     return pieces.join(u' ');
+}
+
+LibrarySnapshot::Snippet snapshotOf(const Snippet &snippet)
+{
+    ExportedSnippet fields;
+    fields.id = snippet.uuid();
+    fields.title = snippet.title();
+    fields.trigger = snippet.trigger();
+    fields.body = snippet.body();
+    fields.tags = snippet.tags();
+    fields.isMonospaced = snippet.isMonospaced();
+    fields.createdAt = snippet.createdAt();
+    fields.updatedAt = snippet.updatedAt();
+    fields.sourceAppName = snippet.sourceAppName();
+    return {snippet.sortIndex(), std::move(fields)};
 }
 
 QJsonValue snippetJson(const ExportedSnippet &snippet)
@@ -163,6 +181,29 @@ ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &export
     }
     exported.unfiled = fieldsOf(unfiled);
     return exported;
+}
+
+Expected<ExportedLibrary, StoreError> snapshot(ModelContext &context, const QDateTime &exportedAt)
+{
+    const auto folders = context.fetch<SnippetFolder>();
+    if (!folders)
+        return unexpected(folders.error());
+    FetchDescriptor<Snippet> withoutFolder;
+    withoutFolder.predicate = [](const Snippet &snippet) { return snippet.folder() == nullptr; };
+    const auto unfiled = context.fetch<Snippet>(withoutFolder);
+    if (!unfiled)
+        return unexpected(unfiled.error());
+
+    LibrarySnapshot library;
+    for (const SnippetFolder *folder : *folders) {
+        LibrarySnapshot::Folder plain {folder->name(), folder->sortIndex(), {}};
+        for (const Snippet *snippet : folder->snippets())
+            plain.snippets.append(snapshotOf(*snippet));
+        library.folders.append(std::move(plain));
+    }
+    for (const Snippet *snippet : *unfiled)
+        library.unfiled.append(snapshotOf(*snippet));
+    return snapshot(library, exportedAt);
 }
 
 QByteArray jsonData(const ExportedLibrary &library)

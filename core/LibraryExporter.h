@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LibraryExport.h"
+#include "core/StoreError.h"
 
 #include "kit/Expected.h"
 
@@ -12,6 +13,8 @@
 #include <QTimeZone>
 
 #include <optional>
+
+class ModelContext;
 
 // Why an export file could not be written; the description is the system's own.
 struct LibraryExportWriteError
@@ -29,6 +32,9 @@ namespace LibraryExporter {
 // index, then by title the same way; each folder's snippets by sort index, then by title in
 // code-point order (every capital before every small letter).
 ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &exportedAt);
+// Every folder with its snippets, and every snippet without a folder, as the context holds them
+// (pending changes included), in the order above; a failed fetch is handed on. Main thread.
+Expected<ExportedLibrary, StoreError> snapshot(ModelContext &context, const QDateTime &exportedAt);
 
 // Pretty-printed, keys sorted, dates in UTC with whole seconds, "sourceAppName" only when there
 // is one.

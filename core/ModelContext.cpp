@@ -83,10 +83,13 @@ void ModelContext::remove(PersistentModel *model)
         m_deleted.append(model);
 }
 
-void ModelContext::noteChanged(PersistentModel *model)
+void ModelContext::noteChanged(PersistentModel *model, int column)
 {
     // Pending inserts are written whole; only stored objects need tracking.
-    if (m_tearingDown || model->m_deleted || model->m_rowId == 0 || model->m_dirty)
+    if (m_tearingDown || model->m_deleted || model->m_rowId == 0)
+        return;
+    model->m_changedColumns |= quint64(1) << column;
+    if (model->m_dirty)
         return;
     model->m_dirty = true;
     m_dirty.append(model);
@@ -328,8 +331,10 @@ Expected<void, StoreError> ModelContext::save()
         if (isFolder(model))
             static_cast<SnippetFolder *>(model)->m_snippetsFaulted = false;
     }
-    for (PersistentModel *model : std::as_const(m_dirty))
+    for (PersistentModel *model : std::as_const(m_dirty)) {
         model->m_dirty = false;
+        model->m_changedColumns = 0;
+    }
     m_dirty.clear();
     m_inserted.clear();
     m_deleted.clear();
@@ -400,12 +405,25 @@ Expected<void, StoreError> ModelContext::writePending(SaveState &state)
     for (PersistentModel *model : std::as_const(m_dirty)) {
         if (model->m_deleted || state.rowOwner.value(&model->entity()).contains(model->m_rowId))
             continue;
+        // Only the columns that were set: SQLite rewrites the row either way, but the indexes of
+        // the other columns (uuid, folder) stay untouched.
+        const EntityDescription &entity = model->entity();
         const QVariantList values = model->columnValues(*this);
-        QSqlQuery *query = statement(model->entity().update, &error);
+        QStringList assignments;
+        QVariantList changed;
+        for (int column = 0; column < entity.columns.size(); ++column) {
+            if (model->m_changedColumns & (quint64(1) << column)) {
+                assignments.append(entity.columns.at(column) + QStringLiteral("=?"));
+                changed.append(values.at(column));
+            }
+        }
+        QSqlQuery *query = statement(
+            QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(entity.table, assignments.join(QLatin1Char(','))),
+            &error);
         if (!query)
             return failed(error);
-        bindAll(*query, values);
-        query->bindValue(values.size(), model->m_rowId);
+        bindAll(*query, changed);
+        query->bindValue(changed.size(), model->m_rowId);
         if (!query->exec())
             return failed(errorText(*query));
     }

@@ -103,7 +103,7 @@ private:
     struct SaveState;
 
     void adopt(PersistentModel *model);
-    void noteChanged(PersistentModel *model);
+    void noteChanged(PersistentModel *model, int column);
     Expected<QList<PersistentModel *>, StoreError> fetchAll(const EntityDescription &entity);
     // Every stored row of the entity as objects, in row order.
     Expected<QList<PersistentModel *>, StoreError> fetchStored(const EntityDescription &entity);

@@ -58,10 +58,10 @@ bool PersistentModel::hasSameIdentity(const PersistentModel *other) const
     return m_rowId != 0 && m_rowId == other->m_rowId && m_context == other->m_context && &entity() == &other->entity();
 }
 
-void PersistentModel::didChange()
+void PersistentModel::didChange(int column)
 {
     if (m_context)
-        m_context->noteChanged(this);
+        m_context->noteChanged(this, column);
 }
 
 QVariant PersistentModel::storedText(const QString &text)

@@ -58,8 +58,9 @@ public:
 protected:
     explicit PersistentModel(QObject *parent = nullptr);
 
-    // Every setter calls this, so that the context writes the object with the next save.
-    void didChange();
+    // Every setter calls this with the position of its column in entity().columns, so that the
+    // next save writes that column.
+    void didChange(int column);
 
     // The values of entity().columns, in order, as SQLite is to store them.
     virtual QVariantList columnValues(const ModelContext &context) const = 0;
@@ -91,4 +92,6 @@ private:
     qint64 m_rowId = 0;
     bool m_deleted = false;
     bool m_dirty = false;
+    // The columns set since the last save, one bit per position.
+    quint64 m_changedColumns = 0;
 };

@@ -2,6 +2,13 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Positions in the entity's column list.
+enum Column { IdColumn };
+
+} // namespace
+
 std::unique_ptr<ScratchpadDelivery> ScratchpadDelivery::create(const QUuid &id)
 {
     std::unique_ptr<ScratchpadDelivery> delivery(new ScratchpadDelivery);
@@ -19,7 +26,7 @@ const EntityDescription &ScratchpadDelivery::staticEntity()
 void ScratchpadDelivery::setId(const QUuid &id)
 {
     m_id = id;
-    didChange();
+    didChange(IdColumn);
     emit idChanged();
 }
 

@@ -2,6 +2,13 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Positions in the entity's column list.
+enum Column { TextColumn, UpdatedAtColumn };
+
+} // namespace
+
 std::unique_ptr<ScratchpadNote> ScratchpadNote::create(const QString &text, const QDateTime &updatedAt)
 {
     std::unique_ptr<ScratchpadNote> note(new ScratchpadNote);
@@ -21,14 +28,14 @@ const EntityDescription &ScratchpadNote::staticEntity()
 void ScratchpadNote::setText(const QString &text)
 {
     m_text = text;
-    didChange();
+    didChange(TextColumn);
     emit textChanged();
 }
 
 void ScratchpadNote::setUpdatedAt(const QDateTime &updatedAt)
 {
     m_updatedAt = updatedAt;
-    didChange();
+    didChange(UpdatedAtColumn);
     emit updatedAtChanged();
 }
 

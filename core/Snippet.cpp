@@ -7,6 +7,28 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Positions in the entity's column list.
+enum Column {
+    UuidColumn,
+    TitleColumn,
+    TriggerColumn,
+    BodyColumn,
+    TagsColumn,
+    IsMonospacedColumn,
+    SortIndexColumn,
+    UseCountColumn,
+    LastUsedAtColumn,
+    CreatedAtColumn,
+    UpdatedAtColumn,
+    SourceAppNameColumn,
+    SourceBundleIDColumn,
+    FolderColumn
+};
+
+} // namespace
+
 std::unique_ptr<Snippet> Snippet::create(const QString &title, const QString &trigger, const QString &body,
     const QStringList &tags, bool isMonospaced, qint64 sortIndex, SnippetFolder *folder,
     const std::optional<QString> &sourceAppName, const std::optional<QString> &sourceBundleID, const Clock &clock)
@@ -56,91 +78,91 @@ const EntityDescription &Snippet::staticEntity()
 void Snippet::setUuid(const QUuid &uuid)
 {
     m_uuid = uuid;
-    didChange();
+    didChange(UuidColumn);
     emit uuidChanged();
 }
 
 void Snippet::setTitle(const QString &title)
 {
     m_title = title;
-    didChange();
+    didChange(TitleColumn);
     emit titleChanged();
 }
 
 void Snippet::setTrigger(const QString &trigger)
 {
     m_trigger = trigger;
-    didChange();
+    didChange(TriggerColumn);
     emit triggerChanged();
 }
 
 void Snippet::setBody(const QString &body)
 {
     m_body = body;
-    didChange();
+    didChange(BodyColumn);
     emit bodyChanged();
 }
 
 void Snippet::setTags(const QStringList &tags)
 {
     m_tags = tags;
-    didChange();
+    didChange(TagsColumn);
     emit tagsChanged();
 }
 
 void Snippet::setIsMonospaced(bool isMonospaced)
 {
     m_isMonospaced = isMonospaced;
-    didChange();
+    didChange(IsMonospacedColumn);
     emit isMonospacedChanged();
 }
 
 void Snippet::setSortIndex(qint64 sortIndex)
 {
     m_sortIndex = sortIndex;
-    didChange();
+    didChange(SortIndexColumn);
     emit sortIndexChanged();
 }
 
 void Snippet::setUseCount(qint64 useCount)
 {
     m_useCount = useCount;
-    didChange();
+    didChange(UseCountColumn);
     emit useCountChanged();
 }
 
 void Snippet::setLastUsedAt(const std::optional<QDateTime> &lastUsedAt)
 {
     m_lastUsedAt = lastUsedAt;
-    didChange();
+    didChange(LastUsedAtColumn);
     emit lastUsedAtChanged();
 }
 
 void Snippet::setCreatedAt(const QDateTime &createdAt)
 {
     m_createdAt = createdAt;
-    didChange();
+    didChange(CreatedAtColumn);
     emit createdAtChanged();
 }
 
 void Snippet::setUpdatedAt(const QDateTime &updatedAt)
 {
     m_updatedAt = updatedAt;
-    didChange();
+    didChange(UpdatedAtColumn);
     emit updatedAtChanged();
 }
 
 void Snippet::setSourceAppName(const std::optional<QString> &sourceAppName)
 {
     m_sourceAppName = sourceAppName;
-    didChange();
+    didChange(SourceAppNameColumn);
     emit sourceAppNameChanged();
 }
 
 void Snippet::setSourceBundleID(const std::optional<QString> &sourceBundleID)
 {
     m_sourceBundleID = sourceBundleID;
-    didChange();
+    didChange(SourceBundleIDColumn);
     emit sourceBundleIDChanged();
 }
 
@@ -154,7 +176,7 @@ void Snippet::setFolder(SnippetFolder *folder)
         if (folder)
             folder->attach(this, true);
     }
-    didChange();
+    didChange(FolderColumn);
     emit folderChanged();
 }
 

@@ -5,6 +5,13 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Positions in the entity's column list.
+enum Column { UuidColumn, NameColumn, SortIndexColumn, IsInboxColumn, CreatedAtColumn };
+
+} // namespace
+
 std::unique_ptr<SnippetFolder> SnippetFolder::create(
     const QString &name, qint64 sortIndex, bool isInbox, const Clock &clock)
 {
@@ -47,35 +54,35 @@ QList<Snippet *> SnippetFolder::snippets() const
 void SnippetFolder::setUuid(const QUuid &uuid)
 {
     m_uuid = uuid;
-    didChange();
+    didChange(UuidColumn);
     emit uuidChanged();
 }
 
 void SnippetFolder::setName(const QString &name)
 {
     m_name = name;
-    didChange();
+    didChange(NameColumn);
     emit nameChanged();
 }
 
 void SnippetFolder::setSortIndex(qint64 sortIndex)
 {
     m_sortIndex = sortIndex;
-    didChange();
+    didChange(SortIndexColumn);
     emit sortIndexChanged();
 }
 
 void SnippetFolder::setIsInbox(bool isInbox)
 {
     m_isInbox = isInbox;
-    didChange();
+    didChange(IsInboxColumn);
     emit isInboxChanged();
 }
 
 void SnippetFolder::setCreatedAt(const QDateTime &createdAt)
 {
     m_createdAt = createdAt;
-    didChange();
+    didChange(CreatedAtColumn);
     emit createdAtChanged();
 }
 

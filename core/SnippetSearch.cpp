@@ -81,6 +81,7 @@ public:
     QStringView text() const { return m_text; }
     qsizetype size() const { return m_text.size(); }
     bool isEmpty() const { return m_text.isEmpty(); }
+    bool isAscii() const { return m_ascii; }
 
     bool isBoundary(qsizetype i) const
     {
@@ -152,6 +153,47 @@ private:
     std::vector<char> m_boundaries;
 };
 
+// Whether ASCII text contains a lower-case ASCII term, ignoring ASCII case, at Character
+// boundaries (in ASCII only CR LF is one Character of two units). Candidates are found with the
+// vectorised single-character search, for the term's first letter in both cases.
+bool asciiContains(QStringView text, QStringView term)
+{
+    const qsizetype length = term.size();
+    const char16_t lower = term[0].unicode();
+    const bool letter = lower >= u'a' && lower <= u'z';
+    const QChar upper(letter ? char16_t(lower - 32) : lower);
+    qsizetype nextLower = text.indexOf(QChar(lower));
+    qsizetype nextUpper = letter ? text.indexOf(upper) : -1;
+    while (nextLower >= 0 || nextUpper >= 0) {
+        qsizetype at;
+        if (nextUpper < 0 || (nextLower >= 0 && nextLower < nextUpper)) {
+            at = nextLower;
+            nextLower = text.indexOf(QChar(lower), at + 1);
+        } else {
+            at = nextUpper;
+            nextUpper = text.indexOf(upper, at + 1);
+        }
+        const qsizetype end = at + length;
+        if (end > text.size())
+            return false;
+        qsizetype k = 1;
+        for (; k < length; ++k) {
+            char16_t c = text[at + k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != term[k].unicode())
+                break;
+        }
+        if (k < length)
+            continue;
+        const bool startsCharacter = at == 0 || !(text[at - 1] == u'\r' && text[at] == u'\n');
+        const bool endsCharacter = end == text.size() || !(text[end - 1] == u'\r' && text[end] == u'\n');
+        if (startsCharacter && endsCharacter)
+            return true;
+    }
+    return false;
+}
+
 struct Range
 {
     qsizetype begin;
@@ -217,15 +259,21 @@ public:
         return m_tags[size_t(i)];
     }
 
-    const FoldedText &body()
+    // Whether the body contains the term. A body of ASCII text, the common case, is searched in
+    // place: bodies are long, and lower-casing a copy of each one cost more than the search.
+    bool bodyContains(const FoldedText &term)
     {
+        if (once(BodyChecked))
+            m_bodyAscii = isAsciiText(m_summary->body);
+        if (m_bodyAscii)
+            return term.isAscii() && asciiContains(m_summary->body, term.text());
         if (once(BodyBuilt))
             m_body.fold(m_summary->body);
-        return m_body;
+        return m_body.contains(term);
     }
 
 private:
-    enum Part { TriggerBuilt = 1, TitleBuilt = 2, WordsBuilt = 4, TagsBuilt = 8, BodyBuilt = 16 };
+    enum Part { TriggerBuilt = 1, TitleBuilt = 2, WordsBuilt = 4, TagsBuilt = 8, BodyChecked = 16, BodyBuilt = 32 };
 
     bool once(Part part)
     {
@@ -241,8 +289,22 @@ private:
     FoldedText m_title;
     std::vector<Range> m_words;
     std::vector<FoldedText> m_tags;
+    bool m_bodyAscii = false;
     FoldedText m_body;
 };
+
+// Characters are short (mostly one unit): comparing them in line is much cheaper than a call
+// to the general string comparison for each position of the title.
+inline bool sameUnits(QStringView a, qsizetype aBegin, qsizetype aEnd, QStringView b, qsizetype bBegin, qsizetype bEnd)
+{
+    if (aEnd - aBegin != bEnd - bBegin)
+        return false;
+    for (qsizetype i = 0; i < aEnd - aBegin; ++i) {
+        if (a[aBegin + i] != b[bBegin + i])
+            return false;
+    }
+    return true;
+}
 
 // The in-order Characters score of a term in a title: greedy, no backtracking.
 std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &title)
@@ -257,7 +319,7 @@ std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &ti
     for (qsizetype at = 0; at < title.size() && termAt < term.size(); ++position) {
         const qsizetype next = title.nextBoundary(at);
         const qsizetype termNext = term.nextBoundary(termAt);
-        if (title.text().sliced(at, next - at) == term.text().sliced(termAt, termNext - termAt)) {
+        if (sameUnits(title.text(), at, next, term.text(), termAt, termNext)) {
             if (first < 0)
                 first = position;
             last = position;
@@ -292,7 +354,7 @@ std::optional<int> score(const FoldedText &term, Haystack &haystack)
     }
     if (const auto c = subsequenceScore(term, title))
         return 400 + *c;
-    if (haystack.body().contains(term))
+    if (haystack.bodyContains(term))
         return 200;
     return std::nullopt;
 }
@@ -398,6 +460,8 @@ private:
     QCollator m_collator;
 };
 
+// The empty query's order before titles: used before never used, and the later use first.
+// Equal dates (and two unused) fall to the title order.
 bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 {
     if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
@@ -408,13 +472,6 @@ bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 } // namespace
 
 namespace SnippetSearch {
-
-bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b)
-{
-    if (usedBefore(a, b) || usedBefore(b, a))
-        return usedBefore(a, b);
-    return TitleOrder().before(a, b);
-}
 
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {

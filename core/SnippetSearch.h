@@ -19,7 +19,4 @@ QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &su
 // Exposed so that the scores themselves can be checked.
 std::optional<int> finalScore(const QString &query, const SnippetSummary &summary);
 
-// Whether a comes before b in the empty-query order.
-bool recencyOrder(const SnippetSummary &a, const SnippetSummary &b);
-
 } // namespace SnippetSearch

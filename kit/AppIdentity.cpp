@@ -10,7 +10,7 @@
 QString AppIdentity::applicationSupportDirectory()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores relative paths.
+    // Relative base directories are to be ignored, as the XDG base directory rules say.
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(dataHome) + QLatin1Char('/') + supportFolderName;

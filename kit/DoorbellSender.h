@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-// The tool's side of the doorbell: the session-bus signal inboxReady(s fileName). It speaks the
-// bus's wire protocol itself over the Unix socket named in DBUS_SESSION_BUS_ADDRESS: loading
-// QtDBus (or libdbus with its dependencies) would cost more than the rest of a push, and the whole
-// exchange here is one write and one reply. Without that variable, or with a transport other than
-// a Unix socket, there is no bell; no bus is ever launched.
+struct DBusConnection;
+
+// The tool's side of the doorbell: the session-bus signal inboxReady(s fileName), sent through
+// libdbus directly (a QtDBus connection would double the tool's start-up time). The connection is
+// opened on first use from DBUS_SESSION_BUS_ADDRESS only; without it there is no bell and no bus
+// is ever launched.
 class DoorbellSender
 {
 public:
@@ -18,19 +18,17 @@ public:
     DoorbellSender(const DoorbellSender &) = delete;
     DoorbellSender &operator=(const DoorbellSender &) = delete;
 
-    // Sends the signal, followed on the same connection by one call whose reply is awaited, so the
-    // signal has been routed before the process may exit. Failures are silent: losing the bell
-    // loses nothing.
+    // Sends the signal, then makes one blocking call on the same connection, so the signal has
+    // left before the process may exit. Failures are silent: losing the bell loses nothing.
     void ring(const QString &fileName);
     // Whether the application's well-known name has an owner on the session bus.
     bool isApplicationRunning();
 
-    // The socket addresses (a leading NUL byte for an abstract one) of a bus address text, in order.
-    static QList<QByteArray> unixSocketAddresses(const QByteArray &busAddress);
-
 private:
-    std::optional<bool> exchange(const std::optional<QString> &fileName);
+    bool connect();
+    std::optional<bool> askNameHasOwner();
 
+    DBusConnection *m_connection = nullptr;
+    bool m_triedToConnect = false;
     std::optional<bool> m_applicationRunning;
-    bool m_asked = false;
 };

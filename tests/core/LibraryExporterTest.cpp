@@ -1,8 +1,15 @@
 #include "core/LibraryExporter.h"
 
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
 #include "SampleSnippets.h"
 
 #include "kit/Json.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,4 +250,51 @@ TEST(LibraryExporter, WritesTheWholeFileOrNothing)
     const auto onFolder = LibraryExporter::writeDocument(dir.filePath("taken"), "{}");
     EXPECT_FALSE(onFolder.hasValue());
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
+}
+
+// The snapshot of a real store: the seeded first-run library, then a folder with ties, a captured
+// snippet, a pending insert and a deleted one.
+TEST(LibraryExporter, SnapshotsTheStoreContext)
+{
+    auto container = QuorvelleStore::makeContainer(true);
+    ASSERT_TRUE(container.hasValue()) << container.error().localizedDescription().toStdString();
+    ModelContext &context = (*container)->mainContext();
+    ManualScheduler clock;
+    ASSERT_TRUE(QuorvelleStore::seedIfNeeded(context, clock).hasValue());
+
+    const auto seeded = LibraryExporter::snapshot(context, utc(5, 13, 7, 9));
+    ASSERT_TRUE(seeded.hasValue());
+    EXPECT_EQ(LibraryExporter::markdown(*seeded, QTimeZone::utc()).toUtf8(), golden("first-run-library.md"));
+
+    SnippetFolder *work = context.insert(SnippetFolder::create("Work", 1, false, clock));
+    context.insert(Snippet::create("apple", "", "a", {}, false, 0, work, std::nullopt, std::nullopt, clock));
+    Snippet *banana = context.insert(
+        Snippet::create("Banana", "/b", "b", {"fruit"}, true, 0, work, "Text Editor", "org.example.Editor", clock));
+    Snippet *gone = context.insert(Snippet::create("gone", "", "", {}, false, 9, nullptr, {}, {}, clock));
+    ASSERT_TRUE(context.save().hasValue());
+    context.remove(gone);
+
+    const auto library = LibraryExporter::snapshot(context, utc(5, 13, 7, 9));
+    ASSERT_TRUE(library.hasValue());
+    ASSERT_EQ(library->folders.size(), 2);
+    EXPECT_EQ(library->folders[0].name, "Captured");
+    EXPECT_TRUE(library->folders[0].snippets.isEmpty());
+    EXPECT_EQ(library->folders[1].name, "Work");
+    EXPECT_EQ(titles(library->folders[1].snippets), (std::vector<QString> {"Banana", "apple"}));
+    EXPECT_EQ(titles(library->unfiled),
+        (std::vector<QString> {
+            "Docker: list containers", "Code review prompt", "Git commit with message", "Meeting follow-up"}));
+
+    ExportedSnippet expected;
+    expected.id = banana->uuid();
+    expected.title = "Banana";
+    expected.trigger = "/b";
+    expected.body = "b";
+    expected.tags = {"fruit"};
+    expected.isMonospaced = true;
+    expected.createdAt = banana->createdAt();
+    expected.updatedAt = banana->updatedAt();
+    expected.sourceAppName = "Text Editor";
+    EXPECT_EQ(library->folders[1].snippets[0], expected);
+    EXPECT_FALSE(library->folders[1].snippets[1].sourceAppName.has_value());
 }

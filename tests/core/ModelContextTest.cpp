@@ -372,3 +372,22 @@ TEST_F(ModelContextTest, LaterFetchesSeeRowsWrittenElsewhere)
     ASSERT_EQ(raw.exec({QStringLiteral("DELETE FROM snippet WHERE title='own'")}), QString());
     EXPECT_EQ(context.fetch<Snippet>()->size(), 42);
 }
+
+// An edit writes the columns that were set and no others, so unrelated indexes stay untouched.
+TEST_F(ModelContextTest, ASaveWritesOnlyTheColumnsThatWereSet)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Snippet *snippet = context.insert(makeSnippet(QStringLiteral("s")));
+    ASSERT_TRUE(context.save().hasValue());
+    RawDatabase raw(container->storeFile());
+    ASSERT_EQ(raw.exec({QStringLiteral("CREATE TRIGGER watch BEFORE UPDATE OF uuid, folder_id, body ON snippet "
+                                       "BEGIN SELECT RAISE(ABORT, 'untouched column written'); END")}),
+        QString());
+    snippet->setTitle(QStringLiteral("t"));
+    snippet->setUseCount(4);
+    EXPECT_TRUE(context.save().hasValue());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT title || use_count FROM snippet")).toString(), QStringLiteral("t4"));
+    snippet->setBody(QStringLiteral("b"));
+    EXPECT_FALSE(context.save().hasValue());
+}

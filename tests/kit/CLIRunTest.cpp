@@ -1,5 +1,4 @@
 #include "kit/CLIRun.h"
-#include "kit/DoorbellSender.h"
 #include "kit/QuorvelleInbox.h"
 
 #include <QDir>
@@ -313,25 +312,4 @@ TEST(CLIEnvironmentLive, ReadsFilesAsStrictUtf8)
     auto directory = CLIEnvironment::readTextFile(root.path());
     ASSERT_FALSE(directory.hasValue());
     EXPECT_EQ(directory.error().reason, QStringLiteral("Is a directory."));
-}
-
-TEST(DoorbellSender, ReadsUnixSocketsFromTheBusAddress)
-{
-    struct Row
-    {
-        QByteArray address;
-        QList<QByteArray> sockets;
-    };
-    const Row rows[] = {
-        {"unix:path=/run/user/1000/bus", {"/run/user/1000/bus"}},
-        {"unix:abstract=/tmp/dbus-X1,guid=0f1e", {QByteArray("\0/tmp/dbus-X1", 13)}},
-        {"tcp:host=localhost,port=1;unix:path=/tmp/a%20b", {"/tmp/a b"}},
-        {"unix:guid=1,path=/x;unix:path=/y", {"/x", "/y"}},
-        {"tcp:host=localhost,port=1", {}},
-        {"unix:path=", {}},
-        {"unix:path=/a%00b", {}},
-        {"", {}},
-    };
-    for (const Row &row : rows)
-        EXPECT_EQ(DoorbellSender::unixSocketAddresses(row.address), row.sockets) << row.address.constData();
 }

@@ -1,3 +1,4 @@
+#include "tests/support/Eventually.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QSignalSpy>
@@ -32,7 +33,7 @@ TEST(LiveScheduler, FiresOnTheEventLoopAndHonoursItsGuard)
     Scheduler::live().after(
         5ms, [&] { guardedFired = true; }, guard);
     delete guard;
-    QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
+    ASSERT_EVENTUALLY(fired);
     QTest::qWait(20); // the guarded task was due with the first; give it the chance to (wrongly) run
     EXPECT_FALSE(guardedFired);
 }

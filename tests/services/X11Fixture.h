@@ -5,18 +5,13 @@
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
 #include "tests/services/TargetProcess.h"
+#include "tests/support/Eventually.h"
 
 #include "kit/Clock.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// QTRY_* macros report to QtTest, not GoogleTest: wait with these instead.
-#define EXPECT_EVENTUALLY(condition)                                                                                   \
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << "still false after 5 s: " #condition
-#define ASSERT_EVENTUALLY(condition)                                                                                   \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << "still false after 5 s: " #condition
 
 // The live X11 parts on the test display, as the application builds them.
 class X11Fixture : public ::testing::Test

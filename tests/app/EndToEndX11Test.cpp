@@ -1,0 +1,132 @@
+// The real programs on Xvfb with jwm: the application, the quorvelle tool and a Qt target window,
+// driven with the keyboard as a user would.
+#include "tests/app/AppProcess.h"
+
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString runXdotool(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The project's line-edit target program, talking over stdin and stdout.
+class Target
+{
+public:
+    Target()
+    {
+        m_process.start(
+            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"));
+        m_process.waitForStarted(30000);
+    }
+    ~Target()
+    {
+        send("quit");
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool waitForLine(const QByteArray &prefix, QByteArray *line = nullptr)
+    {
+        return waitUntil([&] {
+            m_buffer += m_process.readAllStandardOutput();
+            for (const QByteArray &candidate : m_buffer.split('\n')) {
+                if (candidate.startsWith(prefix)) {
+                    if (line)
+                        *line = candidate;
+                    m_buffer.clear();
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    void send(const QByteArray &command) { m_process.write(command + '\n'); }
+
+private:
+    QProcess m_process;
+    QByteArray m_buffer;
+};
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isValid() && sandbox.isValid());
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("hasCompletedOnboarding"), true);
+        preferences.setValue(QStringLiteral("showWelcomeAtLaunch"), false);
+        preferences.setValue(QStringLiteral("captureDestination"), QStringLiteral("inbox"));
+        preferences.sync();
+        environment = sandbox.environment(&bus);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+
+    std::unique_ptr<AppRun> startApplication()
+    {
+        auto run = std::make_unique<AppRun>(environment);
+        EXPECT_TRUE(waitUntil(
+            [&] { return run->output().contains(QStringLiteral("Quorvelle is running")) || !run->isRunning(); }));
+        EXPECT_FALSE(run->output().contains(QStringLiteral("Could not register"))) << qPrintable(run->output());
+        return run;
+    }
+
+    QStringList storedBodies()
+    {
+        QStringList bodies;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return bodies;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        for (const Snippet *snippet : snippets.value())
+            if (snippet->folder() && snippet->folder()->isInbox())
+                bodies << snippet->body();
+        return bodies;
+    }
+
+    PrivateBus bus;
+    AppSandbox sandbox;
+    QProcessEnvironment environment;
+};
+
+TEST_F(EndToEnd, TheCaptureShortcutSavesTheTargetsSelectionInTheCapturedFolder)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QString selected = QStringLiteral("captured from the target");
+    target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
+    target.send("select 7 " + QByteArray::number(selected.size()) + " primary");
+    ASSERT_TRUE(target.waitForLine("selected"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Saved to Captured folder")); }))
+        << qPrintable(app->output());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+    EXPECT_TRUE(storedBodies().contains(selected)) << qPrintable(storedBodies().join(u'|'));
+}
+
+} // namespace
