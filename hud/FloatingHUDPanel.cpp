@@ -1,5 +1,7 @@
 #include "hud/FloatingHUDPanel.h"
 
+#include "hud/HUDStyle.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -8,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal cornerRadius = 18;
+constexpr qreal cornerRadius = HUDStyle::panelCornerRadius;
 } // namespace
 
 FloatingHUDPanel::FloatingHUDPanel(QWidget *parent)

@@ -2,9 +2,11 @@
 
 #include "hud/ElidedLabel.h"
 
+#include <QAbstractScrollArea>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QPalette>
+#include <QScrollBar>
 
 namespace {
 
@@ -122,4 +124,19 @@ void HUDStyle::setSecondary(QWidget *widget)
     palette.setColor(QPalette::WindowText, secondaryText(palette));
     palette.setColor(QPalette::Text, secondaryText(palette));
     widget->setPalette(palette);
+}
+
+void HUDStyle::slimScrollBars(QAbstractScrollArea *area)
+{
+    const QColor handle = secondaryText(area->palette());
+    const QString sheet
+        = QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 0; border: none; }"
+                         "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, 80); border-radius: 3px;"
+                         " min-height: 24px; }"
+                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+              .arg(handle.red())
+              .arg(handle.green())
+              .arg(handle.blue());
+    area->verticalScrollBar()->setStyleSheet(sheet);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QAbstractScrollArea;
 class QFrame;
 class QLabel;
 class QPalette;
@@ -32,5 +33,7 @@ QFrame *divider(Qt::Orientation orientation, QWidget *parent);
 // A one-line plain-text label that cuts long text with "…".
 QLabel *plainLabel(const QString &text, QWidget *parent);
 void setSecondary(QWidget *widget);
+// Thin scroll bars without arrows, in the text colour, like the desktop's overlay bars.
+void slimScrollBars(QAbstractScrollArea *area);
 
 } // namespace HUDStyle

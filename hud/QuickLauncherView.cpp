@@ -193,7 +193,8 @@ public:
     explicit ResultsList(QWidget *parent)
         : QListView(parent)
     {
-        setViewportMargins(8, 4, 8, 8);
+        setViewportMargins(8, 4, 2, 8);
+        HUDStyle::slimScrollBars(this);
     }
 };
 
@@ -307,8 +308,6 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(64);
     m_list->setMouseTracking(true);
     m_list->setAccessibleName(tr("Snippets"));
     m_list->viewport()->setAutoFillBackground(false);
@@ -351,6 +350,7 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     m_previewBody->setFrameShape(QFrame::NoFrame);
     m_previewBody->setFocusPolicy(Qt::NoFocus);
     m_previewBody->setAccessibleName(tr("Snippet text"));
+    HUDStyle::slimScrollBars(m_previewBody);
     {
         QPalette palette = m_previewBody->palette();
         palette.setColor(QPalette::Base, Qt::transparent);
@@ -419,8 +419,10 @@ void QuickLauncherView::showEvent(QShowEvent *event)
     // Once the view is in its window, give the search field the keyboard focus.
     QPointer<QuickLauncherView> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self)
+        if (self) {
             self->focusSearch();
+            self->scrollToSelection();
+        }
     });
 }
 
@@ -463,6 +465,7 @@ void QuickLauncherView::syncQuery()
 void QuickLauncherView::syncResults()
 {
     m_listModel->reset();
+    m_list->scrollToTop();
     m_shownSelection = m_model.selectedIndex();
     m_headerCount->setText(QString::number(m_model.results().size()));
     m_area->setCurrentWidget(m_model.results().isEmpty() ? m_empty : m_area->widget(0));
@@ -473,9 +476,15 @@ void QuickLauncherView::syncSelection()
 {
     m_listModel->selectionMoved(m_shownSelection, m_model.selectedIndex());
     m_shownSelection = m_model.selectedIndex();
-    if (const auto snippet = m_model.selectedSnippet())
-        m_list->scrollTo(m_listModel->index(m_model.selectedIndex()), QAbstractItemView::EnsureVisible);
+    scrollToSelection();
     syncPreview();
+}
+
+void QuickLauncherView::scrollToSelection()
+{
+    // While hidden the list has no real height yet: scrolling then would pick a wrong offset.
+    if (m_list->isVisible() && m_model.selectedSnippet())
+        m_list->scrollTo(m_listModel->index(m_model.selectedIndex()), QAbstractItemView::EnsureVisible);
 }
 
 void QuickLauncherView::syncPreview()

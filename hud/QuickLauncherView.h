@@ -62,6 +62,7 @@ private:
     void syncSelection();
     void syncPreview();
     void focusSearch();
+    void scrollToSelection();
 
     HUDModel &m_model;
     Perform m_perform;
