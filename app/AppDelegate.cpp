@@ -7,6 +7,8 @@
 #include "app/MenuBarLabel.h"
 #include "core/AppSettings.h"
 #include "hud/HUDModel.h"
+#include "hud/HUDRootView.h"
+#include "hud/SymbolIcons.h"
 #include "hud/ScratchpadController.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
@@ -15,6 +17,7 @@
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 #include "platform/x11/X11Desktop.h"
+#include "resources/SymbolTable.h"
 #include "services/GlobalHotkeyManager.h"
 #include "services/KeystrokePoster.h"
 #include "services/PasteboardBorrower.h"
@@ -145,6 +148,15 @@ std::optional<int> AppDelegate::build()
     dependencies.windows = &m_desktop->windows;
     dependencies.isTrusted = isTrusted;
     dependencies.screenCount = [] { return int(QGuiApplication::screens().size()); };
+    dependencies.makePanelContent = [](AppCoordinator &coordinator) -> QWidget * {
+        QPointer<AppCoordinator> weak(&coordinator);
+        return new HUDRootView(*coordinator.hudModel(), *coordinator.scratchpad(), [weak](const HUDCommand &command) {
+            if (weak)
+                weak->perform(command);
+        });
+    };
+    // The panel and the toasts draw their symbols from the one table.
+    SymbolIcons::setProvider(&SymbolTable::icon);
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
 }

@@ -129,4 +129,50 @@ TEST_F(EndToEnd, TheCaptureShortcutSavesTheTargetsSelectionInTheCapturedFolder)
     EXPECT_TRUE(storedBodies().contains(selected)) << qPrintable(storedBodies().join(u'|'));
 }
 
+TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboardBack)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(app->output());
+
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
+    target.send("setclip text/plain=" + usersClipboard.toBase64());
+    ASSERT_TRUE(target.waitForLine("clipset"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
+    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+    // The user's clipboard comes back once the target has fetched the pasted text.
+    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
+    EXPECT_TRUE(waitUntil([&] {
+        target.send("dumpclip");
+        QByteArray line;
+        return target.waitForLine("clip", &line) && line.contains(restored);
+    }));
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
 } // namespace
