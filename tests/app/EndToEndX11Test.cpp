@@ -4,6 +4,7 @@
 
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 
@@ -71,7 +72,6 @@ protected:
         QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
         preferences.setValue(QStringLiteral("hasCompletedOnboarding"), true);
         preferences.setValue(QStringLiteral("showWelcomeAtLaunch"), false);
-        preferences.setValue(QStringLiteral("captureDestination"), QStringLiteral("inbox"));
         preferences.sync();
         environment = sandbox.environment(&bus);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -104,29 +104,98 @@ protected:
     QProcessEnvironment environment;
 };
 
-TEST_F(EndToEnd, TheCaptureShortcutSavesTheTargetsSelectionInTheCapturedFolder)
+TEST_F(EndToEnd, TheCaptureShortcutKeepsTheTargetsSelectionWhereTheSettingSays)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> destination;
+        QString toast;
+    };
+    for (const Case &c : {Case {"the scratchpad by default", std::nullopt, QStringLiteral("Captured to Scratchpad")},
+             Case {"the Captured folder", QStringLiteral("inbox"), QStringLiteral("Saved to Captured folder")}}) {
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        if (c.destination)
+            preferences.setValue(QStringLiteral("captureDestination"), *c.destination);
+        else
+            preferences.remove(QStringLiteral("captureDestination"));
+        preferences.sync();
+
+        auto app = startApplication();
+        ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+        Target target;
+        QByteArray ready;
+        ASSERT_TRUE(target.waitForLine("ready", &ready));
+        const QString window = QString::fromUtf8(ready.split(' ').value(1));
+        const QString selected = QStringLiteral("captured into ") + QString::fromUtf8(c.name);
+        target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
+        target.send("select 7 " + QByteArray::number(selected.size()) + " primary");
+        ASSERT_TRUE(target.waitForLine("selected"));
+        runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+        runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+        ASSERT_TRUE(waitUntil([&] { return app->output().contains(c.toast); })) << c.name << qPrintable(app->output());
+
+        // A logout: the quit saves without asking.
+        app->signal(SIGTERM);
+        ASSERT_TRUE(app->waitForExit());
+        EXPECT_EQ(app->exitCode(), 0) << c.name;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        if (c.destination) {
+            EXPECT_TRUE(storedBodies().contains(selected)) << qPrintable(storedBodies().join(u'|'));
+        } else {
+            auto note = QuorvelleStore::scratchpadNote(container.value()->mainContext());
+            ASSERT_TRUE(note.hasValue());
+            EXPECT_EQ(note.value()->text(), selected);
+        }
+    }
+}
+
+TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboardBack)
 {
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(app->output());
 
     Target target;
     QByteArray ready;
     ASSERT_TRUE(target.waitForLine("ready", &ready));
     const QString window = QString::fromUtf8(ready.split(' ').value(1));
-    const QString selected = QStringLiteral("captured from the target");
-    target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
-    target.send("select 7 " + QByteArray::number(selected.size()) + " primary");
-    ASSERT_TRUE(target.waitForLine("selected"));
+    const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
+    target.send("setclip text/plain=" + usersClipboard.toBase64());
+    ASSERT_TRUE(target.waitForLine("clipset"));
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
-    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Saved to Captured folder")); }))
-        << qPrintable(app->output());
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
+    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+    // The user's clipboard comes back once the target has fetched the pasted text.
+    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
+    EXPECT_TRUE(waitUntil([&] {
+        target.send("dumpclip");
+        QByteArray line;
+        return target.waitForLine("clip", &line) && line.contains(restored);
+    }));
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
     EXPECT_EQ(app->exitCode(), 0);
-    EXPECT_TRUE(storedBodies().contains(selected)) << qPrintable(storedBodies().join(u'|'));
 }
 
 } // namespace
