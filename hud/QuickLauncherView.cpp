@@ -320,6 +320,8 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(true);
+    // The view scrolls to the model's selection itself, and only while shown.
+    m_list->setAutoScroll(false);
     m_list->setAccessibleName(tr("Snippets"));
     m_list->viewport()->setAutoFillBackground(false);
     {
@@ -478,6 +480,7 @@ void QuickLauncherView::syncResults()
     m_listModel->reset();
     m_list->scrollToTop();
     m_shownSelection = m_model.selectedIndex();
+    markCurrentRow();
     m_headerCount->setText(QString::number(m_model.results().size()));
     m_area->setCurrentWidget(m_model.results().isEmpty() ? m_empty : m_area->widget(0));
     syncPreview();
@@ -487,8 +490,17 @@ void QuickLauncherView::syncSelection()
 {
     m_listModel->selectionMoved(m_shownSelection, m_model.selectedIndex());
     m_shownSelection = m_model.selectedIndex();
+    markCurrentRow();
     scrollToSelection();
     syncPreview();
+}
+
+void QuickLauncherView::markCurrentRow()
+{
+    // The current item tells assistive technologies which row is selected; the list itself never
+    // selects (the model does).
+    const QModelIndex current = m_model.selectedSnippet() ? m_listModel->index(m_model.selectedIndex()) : QModelIndex();
+    m_list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 void QuickLauncherView::scrollToSelection()

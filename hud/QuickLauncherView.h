@@ -65,6 +65,7 @@ private:
     void syncPreview();
     void focusSearch();
     void scrollToSelection();
+    void markCurrentRow();
 
     HUDModel &m_model;
     Perform m_perform;

@@ -3,12 +3,7 @@
 #include "core/TemplateVariable.h"
 #include "hud/KeyHint.h"
 
-#if __has_include("services/InsertionMode.h")
 #include "services/InsertionMode.h"
-#else
-// TODO(x11): temporary, identical to services/InsertionMode.h until that header lands on main.
-enum class InsertionMode { paste, copyOnly };
-#endif
 
 #include <QHash>
 #include <QList>
