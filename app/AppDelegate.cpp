@@ -6,6 +6,7 @@
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
 #include "core/AppSettings.h"
+#include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/HUDRootView.h"
 #include "hud/SymbolIcons.h"
@@ -186,6 +187,8 @@ void AppDelegate::finishLaunching()
         return;
     m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
     m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->onShowPanel
+        = [this](bool scratchpad) { m_coordinator->hud().show(scratchpad ? HUDMode::scratchpad : HUDMode::launcher); };
     m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey());
     const auto refreshHelp
         = [this] { m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey()); };
