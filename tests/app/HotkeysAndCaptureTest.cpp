@@ -5,6 +5,7 @@
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
+#include "hud/HUDController.h"
 #include "services/PasteboardBorrower.h"
 #include "tests/support/FakeClipboardPort.h"
 #include "tests/support/FakeFrontWindowProvider.h"
@@ -170,6 +171,26 @@ TEST_F(HotkeysAndCapture, ServicesTextNamesTheProgramInFrontAndBlankTextIsRefuse
             QStringLiteral("Nothing selected | exclamationmark.triangle.fill"),
             QStringLiteral("Saved to Captured folder | checkmark.circle.fill")}));
     EXPECT_EQ(capturedBodies(), QStringList {QStringLiteral("handed over")});
+}
+
+TEST_F(HotkeysAndCapture, WhileThePanelHoldsTheKeyboardItHandsTheShortcutsOver)
+{
+    coordinator->start();
+    HUDController &panel = coordinator->hud();
+    coordinator->handleHotkey(HotkeyAction::toggleLauncher);
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_TRUE(panel.hotkeyHandler);
+    // Another key is the panel's own.
+    EXPECT_FALSE(panel.hotkeyHandler(49, KeyCombo::commandFlag));
+    EXPECT_TRUE(panel.isVisible());
+    // The launcher shortcut hides it again.
+    EXPECT_TRUE(panel.hotkeyHandler(49, KeyCombo::optionFlag));
+    EXPECT_FALSE(panel.isVisible());
+    // The capture shortcut starts a capture.
+    selection.selected = QStringLiteral("from inside the panel");
+    EXPECT_TRUE(panel.hotkeyHandler(8, KeyCombo::controlFlag | KeyCombo::optionFlag));
+    scheduler.advance(5000ms);
+    EXPECT_TRUE(capturedBodies().contains(QStringLiteral("from inside the panel")));
 }
 
 } // namespace
