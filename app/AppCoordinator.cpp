@@ -8,14 +8,14 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
-#include "kit/Unicode.h"
-#include "kit/Logging.h"
-#include "kit/TestRun.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
 #include "hud/ToastController.h"
 #include "hud/VariablePrompt.h"
+#include "kit/Logging.h"
+#include "kit/TestRun.h"
+#include "kit/Unicode.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SelectionCaptureService.h"
 #include "services/SnippetInsertionService.h"
@@ -138,14 +138,13 @@ std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, 
     if (imported == 0 && failed == 0)
         return std::nullopt;
     if (failed == 0)
-        return Toast {QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)),
-            QStringLiteral("checkmark.circle.fill")};
+        return Toast {
+            QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)), successSymbol};
     if (imported > 0)
         return Toast {
             QStringLiteral("Imported %1 %2. %3 could not be imported.").arg(imported).arg(items(imported)).arg(failed),
-            QStringLiteral("exclamationmark.triangle.fill")};
-    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)),
-        QStringLiteral("exclamationmark.triangle.fill")};
+            warningSymbol};
+    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)), warningSymbol};
 }
 
 bool AppCoordinator::saveBeforeQuit()
@@ -298,15 +297,15 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
     switch (outcome.kind) {
     case InboxService::Outcome::Kind::ingested:
         if (outcome.payload && outcome.payload->destination == InboxPayload::Destination::scratchpad)
-            showToast(QStringLiteral("Added to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+            showToast(QStringLiteral("Added to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Added snippet"), QStringLiteral("checkmark.circle.fill"));
+            showToast(QStringLiteral("Added snippet"), successSymbol);
         break;
     case InboxService::Outcome::Kind::rejected:
-        showToast(QStringLiteral("Could not read a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        showToast(QStringLiteral("Could not read a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::deferred:
-        showToast(QStringLiteral("Could not save a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        showToast(QStringLiteral("Could not save a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::missing:
         break;
@@ -331,30 +330,29 @@ void AppCoordinator::drainInbox()
 
 void AppCoordinator::storeCapturedText(const CapturedText &captured)
 {
-    const QString warning = QStringLiteral("exclamationmark.triangle.fill");
     const CaptureDestination destination
         = m_settings ? m_settings->captureDestination() : CaptureDestination::scratchpad;
     if (destination == CaptureDestination::scratchpad) {
         if (!m_scratchpad) {
             qCWarning(lcCoordinator, "Could not save a capture: the scratchpad is not available");
-            showToast(QStringLiteral("Could not save the capture"), warning);
+            showToast(QStringLiteral("Could not save the capture"), warningSymbol);
             return;
         }
         if (!m_scratchpad->append(captured.text)) {
-            showToast(QStringLiteral("Nothing selected"), warning);
+            showToast(QStringLiteral("Nothing selected"), warningSymbol);
             return;
         }
         const bool saved = m_scratchpad->saveNow();
         if (saved)
-            showToast(QStringLiteral("Captured to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+            showToast(QStringLiteral("Captured to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warning);
+            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
         return;
     }
 
     const auto fail = [&](const StoreError &error) {
         qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
-        showToast(QStringLiteral("Could not save the capture"), warning);
+        showToast(QStringLiteral("Could not save the capture"), warningSymbol);
     };
     if (!m_container) {
         fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
@@ -389,7 +387,7 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         fail(saved.error());
         return;
     }
-    showToast(QStringLiteral("Saved to Captured folder"), QStringLiteral("checkmark.circle.fill"));
+    showToast(QStringLiteral("Saved to Captured folder"), successSymbol);
 }
 
 QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
