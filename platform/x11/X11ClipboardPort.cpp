@@ -8,15 +8,26 @@
 #include <QSet>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 X11ClipboardPort::X11ClipboardPort(QClipboard::Mode mode, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
 {
     m_selectionAtom = mode == QClipboard::Selection ? quint32(XCB_ATOM_PRIMARY) : X11Session::atom("CLIPBOARD");
+    if (xcb_connection_t *c = X11Session::connection()) {
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+        if (xfixes && xfixes->present)
+            m_xfixesFirstEvent = xfixes->first_event;
+    }
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
-        if (changed == m_mode && !m_writing)
-            ++m_changeCount;
+        if (changed != m_mode || m_writing)
+            return;
+        if (m_handlingOwnRelease) {
+            m_handlingOwnRelease = false;
+            return;
+        }
+        ++m_changeCount;
     });
     qApp->installNativeEventFilter(this);
 }
@@ -86,10 +97,16 @@ bool X11ClipboardPort::write(const QList<ClipboardFormat> &formats)
 
 void X11ClipboardPort::clear()
 {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // Qt gives up the selection only when it holds it, and then reports the server's XFixes
+    // notice of that as a change once more, later: it must not count twice.
+    const bool owned = m_mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     m_writing = true;
-    QGuiApplication::clipboard()->clear(m_mode);
+    clipboard->clear(m_mode);
     m_writing = false;
     ++m_changeCount;
+    if (owned && m_xfixesFirstEvent)
+        ++m_ownReleasesPending;
 }
 
 std::optional<QString> X11ClipboardPort::text()
@@ -105,7 +122,18 @@ bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *mess
     if (eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+    const quint8 type = event->response_type & 0x7f;
+    // Qt emits its change signal while it handles the event filtered here, before the next one.
+    m_handlingOwnRelease = false;
+    if (m_xfixesFirstEvent && type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection == m_selectionAtom && notify->owner == XCB_NONE && m_ownReleasesPending > 0) {
+            --m_ownReleasesPending;
+            m_handlingOwnRelease = true;
+        }
+        return false;
+    }
+    if (type != XCB_SELECTION_REQUEST)
         return false;
     auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
     if (request->selection != m_selectionAtom)

@@ -33,4 +33,9 @@ private:
     qint64 m_changeCount = 0;
     quint64 m_fetchCount = 0;
     bool m_writing = false;
+    quint8 m_xfixesFirstEvent = 0;
+    // Our releases of the selection whose XFixes notice has not come back yet, and whether the
+    // event Qt is handling now is such a notice.
+    int m_ownReleasesPending = 0;
+    bool m_handlingOwnRelease = false;
 };

@@ -103,7 +103,9 @@ bool X11InputActivity::hadUserInputSince(qint64 monotonicMilliseconds)
     // A round trip first, so that every event the server made before now has arrived.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     drain();
-    return m_lastInput >= monotonicMilliseconds;
+    // An event is stamped when it is drained, not when it happened: one drained in the very
+    // millisecond of the instant was there before it.
+    return m_lastInput > monotonicMilliseconds;
 }
 
 bool X11InputActivity::anyKeyDown()
@@ -141,6 +143,10 @@ bool X11InputActivity::anyKeyDown()
     }
     std::free(modmap);
     std::free(mapping);
+    // Waiting for those replies moved any raw events that came first into xcb's queue, where the
+    // socket notifier no longer sees them: stamp them now, before the caller takes its instant,
+    // or the hot key's own press would later count as input made after it.
+    drain();
     for (quint8 byte : keys) {
         if (byte)
             return true;

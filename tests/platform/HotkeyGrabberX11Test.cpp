@@ -109,6 +109,28 @@ TEST_F(HotkeyGrabberX11Test, AutoRepeatIsIgnoredUntilTheKeyIsReleased)
     EXPECT_EQ(firedAfterSettling(), QList<quint32> {1});
 }
 
+// The panel takes the keyboard while the shortcut is still held: the press must not keep the
+// passive grab active until the release.
+TEST_F(HotkeyGrabberX11Test, AHitGivesTheKeyboardBackWhileTheKeyIsStillDown)
+{
+    ASSERT_EQ(grabber->grab(1, 49, optionMask), 0);
+    key(XCB_KEY_PRESS, xAltL);
+    key(XCB_KEY_PRESS, xSpace);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !fired.isEmpty(); }, 3000));
+
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
+        other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, XCB_GRAB_STATUS_SUCCESS);
+    std::free(reply);
+    xcb_disconnect(other);
+    key(XCB_KEY_RELEASE, xSpace);
+    key(XCB_KEY_RELEASE, xAltL);
+}
+
 TEST_F(HotkeyGrabberX11Test, ACombinationHeldByAnotherClientIsRefusedWithTheReason)
 {
     xcb_connection_t *other = xcb_connect(nullptr, nullptr);

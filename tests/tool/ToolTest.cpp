@@ -145,6 +145,8 @@ TEST_F(Tool, AnswersHelpAndRefusesBadInputWithTheRightStatus)
             "quorvelle: Could not read nope.txt. No such file or directory.\n"},
         {"file not UTF-8", {QStringLiteral("--file"), notUtf8}, ToolInput::pipe({}), 66, {},
             "quorvelle: Could not read " + notUtf8.toUtf8() + ". The file is not valid UTF-8 text.\n"},
+        {"stdin unreadable", {}, ToolInput::file(root.path()), 66, {},
+            "quorvelle: Could not read standard input. Is a directory.\n"},
         {"stdin not UTF-8", {}, ToolInput::pipe("caf\xE9\n"), 65, {},
             "quorvelle: The input is not valid UTF-8 text.\n"},
         {"blank", {}, ToolInput::pipe("\xEF\xBB\xBF\n\n"), 65, {}, "quorvelle: There is no text to send.\n"},
@@ -193,4 +195,29 @@ TEST_F(Tool, FailsWith74WhenTheInboxCannotBeCreated)
     EXPECT_EQ(result.out, QByteArray());
     EXPECT_EQ(result.err,
         "quorvelle: Could not write to the Quorvelle inbox. " + blocker.toUtf8() + " exists and is not a folder.\n");
+}
+
+TEST_F(Tool, FailsWith74WhenTheInboxIsNotWritable)
+{
+    // Permission bits do not bind root; sysfs refuses new files to everyone.
+    QString folder = inbox();
+    if (::geteuid() == 0) {
+        folder = QStringLiteral("/sys");
+        if (!QFileInfo(folder).isDir())
+            GTEST_SKIP() << "running as root without /sys";
+    } else {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const ToolResult result = runTool({QStringLiteral("text")}, ToolInput::pipe({}),
+        {{QStringLiteral("QUORVELLE_INBOX"), folder}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}});
+    EXPECT_EQ(result.status, 74);
+    EXPECT_EQ(result.out, QByteArray());
+    EXPECT_EQ(result.err,
+        "quorvelle: Could not write to the Quorvelle inbox. Could not create a file in " + folder.toUtf8()
+            + ": Permission denied.\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (folder == inbox())
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
 }

@@ -1,0 +1,332 @@
+#include "core/ModelContainer.h"
+#include "core/QuorvelleStore.h"
+#include "hud/ChoiceField.h"
+#include "hud/HUDActionBar.h"
+#include "hud/HUDFooterView.h"
+#include "hud/HUDModel.h"
+#include "hud/HUDRootView.h"
+#include "hud/QuickLauncherView.h"
+#include "hud/ScratchpadController.h"
+#include "hud/ScratchpadEditor.h"
+#include "hud/ScratchpadHUDView.h"
+#include "hud/ShortcutButton.h"
+#include "hud/VariablePrompt.h"
+#include "hud/VariablePromptView.h"
+#include "tests/support/ManualScheduler.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Kind = HUDCommand::Kind;
+
+SnippetSummary summary(const QString &title, const QString &body)
+{
+    SnippetSummary s;
+    s.id = QUuid::createUuid();
+    s.title = title;
+    s.body = body;
+    return s;
+}
+
+TemplateVariable field(const QString &name, VariableKind kind)
+{
+    return {name, TemplateVariable::labelForName(name), std::move(kind)};
+}
+
+class HUDViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto opened = QuorvelleStore::makeContainer(true);
+        ASSERT_TRUE(opened);
+        container = std::move(*opened);
+        auto created = ScratchpadController::create(container->mainContext(), 500ms, scheduler);
+        ASSERT_TRUE(created);
+        scratchpad = std::move(*created);
+        root = std::make_unique<HUDRootView>(model, *scratchpad, [this](const HUDCommand &c) { performed.append(c); });
+    }
+
+    HUDActionBar &bar() { return *root->actionBar(); }
+
+    std::shared_ptr<VariablePrompt> prompt(
+        QList<TemplateVariable> fields, InsertionMode mode, const QString &text = QStringLiteral("{{a}}"))
+    {
+        return std::make_shared<VariablePrompt>("Title", text, std::move(fields), mode, std::nullopt);
+    }
+
+    ManualScheduler scheduler;
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<ScratchpadController> scratchpad;
+    HUDModel model;
+    QList<HUDCommand> performed;
+    std::unique_ptr<HUDRootView> root;
+};
+
+TEST_F(HUDViewsTest, LauncherWithoutResults)
+{
+    EXPECT_EQ(root->currentContent(), static_cast<QWidget *>(root->launcher()));
+    EXPECT_FALSE(bar().actionsButton()->isEnabled());
+    EXPECT_FALSE(bar().primaryButton()->isEnabled());
+    EXPECT_EQ(bar().primaryButton()->title(), "Paste");
+    EXPECT_EQ(bar().primaryButton()->keyCap(), "↩");
+    EXPECT_EQ(bar().modeButton()->title(), "Scratchpad");
+    EXPECT_EQ(bar().modeButton()->keyCap(), "Ctrl+E");
+    model.setPasteAvailable(false);
+    EXPECT_EQ(bar().primaryButton()->title(), "Copy");
+}
+
+TEST_F(HUDViewsTest, LauncherWithASnippetThatAsksForFields)
+{
+    model.setSnippets({summary("Greeting", "Hi {{name}}")});
+    model.refreshResults();
+    EXPECT_TRUE(bar().actionsButton()->isEnabled());
+    EXPECT_TRUE(bar().primaryButton()->isEnabled());
+    EXPECT_EQ(bar().primaryButton()->title(), QString::fromUtf8("Fill in\u2026"));
+    EXPECT_EQ(bar().primaryButton()->keyCap(), "↩");
+    const auto actions = bar().actions();
+    EXPECT_EQ(actions.at(0)->text(), "Copy\tCtrl+↩");
+    EXPECT_EQ(actions.at(1)->text(), "Add to scratchpad\t⇥");
+    EXPECT_EQ(bar().actionsButton()->toolTip(), "Copy (Ctrl+Return) or add the raw snippet to the scratchpad (Tab)");
+
+    actions.at(0)->trigger();
+    actions.at(1)->trigger();
+    bar().primaryButton()->click();
+    bar().modeButton()->click();
+    bar().closeButton()->click();
+    EXPECT_EQ(performed,
+        (QList<HUDCommand> {HUDCommand::of(Kind::copySelected), HUDCommand::of(Kind::loadSelectedIntoScratchpad),
+            HUDCommand::of(Kind::insertSelected), HUDCommand::of(Kind::toggleMode), HUDCommand::of(Kind::dismiss)}));
+}
+
+TEST_F(HUDViewsTest, CloseButtonShowsEscAndExplainsItself)
+{
+    EXPECT_EQ(bar().closeButton()->text(), "esc");
+    EXPECT_EQ(bar().closeButton()->toolTip(), "Close (Esc)");
+    EXPECT_EQ(bar().closeButton()->accessibleName(), "Close");
+}
+
+TEST_F(HUDViewsTest, ScratchpadButtonsFollowTheDraft)
+{
+    model.setMode(HUDMode::scratchpad);
+    EXPECT_EQ(root->currentContent(), static_cast<QWidget *>(root->scratchpadView()));
+    scratchpad->setText("  \n\t\r\n ");
+    EXPECT_FALSE(bar().actionsButton()->isEnabled());
+    EXPECT_FALSE(bar().primaryButton()->isEnabled());
+    scratchpad->setText("  \n.");
+    EXPECT_TRUE(bar().actionsButton()->isEnabled());
+    EXPECT_TRUE(bar().primaryButton()->isEnabled());
+    EXPECT_EQ(bar().primaryButton()->keyCap(), "Ctrl+↩");
+    EXPECT_EQ(bar().modeButton()->title(), "Quick Insert");
+    EXPECT_FALSE(bar().scopeLabel()->isHidden());
+    EXPECT_EQ(bar().actions().at(0)->text(), QString::fromUtf8("Save as snippet\u2026"));
+    EXPECT_EQ(bar().actions().at(1)->text(), "Paste literally");
+
+    model.setPasteAvailable(false);
+    EXPECT_EQ(bar().actions().at(1)->text(), "Copy literally");
+    EXPECT_EQ(bar().primaryButton()->title(), "Copy");
+
+    bar().actions().at(0)->trigger();
+    bar().actions().at(1)->trigger();
+    bar().primaryButton()->click();
+    EXPECT_EQ(performed,
+        (QList<HUDCommand> {HUDCommand::of(Kind::saveScratchpadAsSnippet),
+            HUDCommand::of(Kind::insertScratchpadLiterally), HUDCommand::of(Kind::insertScratchpad)}));
+}
+
+TEST_F(HUDViewsTest, PromptFooterLeavesOutTheKeysWithButtons)
+{
+    model.setPasteAvailable(true);
+    model.beginPrompt(prompt({field("a", VariableKind::text()), field("b", VariableKind::text()),
+                                 field("c", VariableKind::choice({"x", "y"}))},
+        InsertionMode::copyOnly));
+    EXPECT_EQ(bar().footer()->hints(), (QList<KeyHint> {{"⇥", "Next field"}, {"↩", "Next"}, {"←→", "Choose"}}));
+    EXPECT_EQ(bar().primaryButton()->title(), "Copy");
+    EXPECT_EQ(bar().primaryButton()->keyCap(), "Ctrl+↩");
+    EXPECT_EQ(bar().modeButton()->title(), "Back");
+    EXPECT_EQ(bar().modeButton()->keyCap(), "esc");
+    EXPECT_TRUE(bar().closeButton()->isHidden());
+    EXPECT_TRUE(bar().actionsButton()->isHidden());
+    ASSERT_TRUE(root->promptView());
+
+    bar().modeButton()->click();
+    bar().primaryButton()->click();
+    EXPECT_EQ(performed, (QList<HUDCommand> {HUDCommand::of(Kind::cancelPrompt), HUDCommand::of(Kind::submitPrompt)}));
+}
+
+TEST_F(HUDViewsTest, PromptModeWithoutAPrompt)
+{
+    model.setMode(HUDMode::prompt);
+    EXPECT_FALSE(root->promptView());
+    EXPECT_TRUE(bar().footer()->hints().isEmpty());
+    EXPECT_FALSE(bar().modeButton()->isHidden());
+    EXPECT_FALSE(bar().primaryButton()->isHidden());
+    EXPECT_TRUE(bar().primaryButton()->isEnabled());
+}
+
+TEST_F(HUDViewsTest, ScratchpadCountPlaceholderAndEdits)
+{
+    ScratchpadHUDView *view = root->scratchpadView();
+    ScratchpadEditor *editor = view->editor();
+    EXPECT_EQ(view->countText(), "0 characters");
+    EXPECT_EQ(editor->placeholderText(), QString::fromUtf8("Write or paste text here\u2026"));
+    EXPECT_EQ(editor->accessibleName(), "Scratchpad");
+    EXPECT_EQ(
+        editor->accessibleDescription(), "Stage text to paste. Control Return inserts your selection or all text.");
+    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+
+    editor->setPlainText("a");
+    EXPECT_EQ(scratchpad->text(), "a");
+    EXPECT_EQ(view->countText(), "1 character");
+    scratchpad->setText(QString::fromUtf8("👩‍👩‍👧"));
+    EXPECT_EQ(editor->toPlainText(), QString::fromUtf8("👩‍👩‍👧"));
+    EXPECT_EQ(view->countText(), "1 character");
+
+    editor->setPlainText(QString::fromUtf16(u"x\u0000y", 3));
+    EXPECT_EQ(scratchpad->text(), "xy");
+    EXPECT_EQ(editor->toPlainText(), "xy");
+}
+
+TEST_F(HUDViewsTest, ScratchpadSelectionIsSharedWithTheModel)
+{
+    ScratchpadEditor *editor = root->scratchpadView()->editor();
+    scratchpad->setText("hello world");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(11, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    EXPECT_EQ(model.scratchpadSelection(), (TextSelection {6, 11}));
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "world");
+
+    model.setScratchpadSelection(TextSelection {0, 5});
+    EXPECT_EQ(editor->textCursor().selectedText(), "hello");
+}
+
+TEST_F(HUDViewsTest, RecoveryBannerAndRetry)
+{
+    ScratchpadHUDView *view = root->scratchpadView();
+    EXPECT_TRUE(view->recoveryBanner()->isHidden());
+    QSqlQuery query(QSqlDatabase::database(container->connectionName()));
+    ASSERT_TRUE(
+        query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON scratchpad_note BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    scratchpad->setText("draft");
+    scheduler.advance(500ms);
+    EXPECT_FALSE(view->recoveryBanner()->isHidden());
+    EXPECT_EQ(view->retryButton()->text(), "Retry");
+
+    view->copyDraftButton()->click();
+    EXPECT_EQ(performed, (QList<HUDCommand> {HUDCommand::of(Kind::copyScratchpadDraft)}));
+
+    ASSERT_TRUE(query.exec("DROP TRIGGER refuse"));
+    view->retryButton()->click();
+    EXPECT_TRUE(view->recoveryBanner()->isHidden());
+    EXPECT_FALSE(scratchpad->saveFailed());
+}
+
+TEST_F(HUDViewsTest, PresentingTheScratchpadFocusesTheEditorEachTime)
+{
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    for (int i = 0; i < 2; ++i) {
+        model.present(HUDMode::scratchpad);
+        QTRY_COMPARE(root->focusWidget(), static_cast<QWidget *>(root->scratchpadView()->editor()));
+        root->launcher()->searchField()->setFocus();
+    }
+}
+
+TEST(VariablePromptViewTest, Instruction)
+{
+    EXPECT_EQ(VariablePromptView::instructionText(1, false), "Fill in 1 value, then press Ctrl+↩ to paste.");
+    EXPECT_EQ(VariablePromptView::instructionText(3, false), "Fill in 3 values, then press Ctrl+↩ to paste.");
+    EXPECT_EQ(VariablePromptView::instructionText(0, true), "Fill in 0 values, then press Ctrl+↩ to copy.");
+}
+
+TEST(VariablePromptViewTest, ControlsByKind)
+{
+    auto p = std::make_shared<VariablePrompt>("T", "{{a}}",
+        QList<TemplateVariable> {field("a", VariableKind::text("x")),
+            field("b", VariableKind::choice({"R&D", "QA", "Ops"})),
+            field("c", VariableKind::choice({"1", "2", "3", "4"})), field("d", VariableKind::multiline())},
+        InsertionMode::paste, std::nullopt);
+    VariablePromptView view(p, false);
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(view.control("a")));
+    auto *segmented = qobject_cast<ChoiceField *>(view.control("b"));
+    ASSERT_TRUE(segmented);
+    EXPECT_TRUE(segmented->isSegmented());
+    // An option's "&" is shown, not taken as a mnemonic.
+    EXPECT_EQ(segmented->segments().at(0)->text(), "R&&D");
+    EXPECT_TRUE(segmented->segments().at(0)->isChecked());
+    auto *popup = qobject_cast<ChoiceField *>(view.control("c"));
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->isSegmented());
+    EXPECT_EQ(popup->comboBox()->count(), 4);
+    EXPECT_TRUE(view.control("d")->inherits("QPlainTextEdit"));
+
+    // Clicking a segment chooses it and moves the prompt's focus there.
+    QTest::mouseClick(segmented->segments().at(2), Qt::LeftButton);
+    EXPECT_EQ(p->value("b"), "Ops");
+    EXPECT_EQ(p->focusedName(), QString("b"));
+    EXPECT_TRUE(segmented->isFieldFocused());
+    // Cycling from the key table shows at once.
+    p->cycleChoice(1);
+    EXPECT_TRUE(segmented->segments().at(0)->isChecked());
+}
+
+TEST(VariablePromptViewTest, FocusFollowsThePrompt)
+{
+    auto p = std::make_shared<VariablePrompt>("T", "{{a}} {{b}} {{c}}",
+        QList<TemplateVariable> {field("a", VariableKind::text()), field("b", VariableKind::choice({"p", "q"})),
+            field("c", VariableKind::text())},
+        InsertionMode::paste, std::nullopt);
+    VariablePromptView view(p, false);
+    view.resize(720, 380);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(view.focusWidget(), view.control("a"));
+
+    p->moveFocus(1);
+    EXPECT_EQ(view.focusWidget(), view.control("b"));
+    EXPECT_TRUE(qobject_cast<ChoiceField *>(view.control("b"))->isFieldFocused());
+    p->moveFocus(1);
+    EXPECT_EQ(view.focusWidget(), view.control("c"));
+    EXPECT_FALSE(qobject_cast<ChoiceField *>(view.control("b"))->isFieldFocused());
+
+    // The user clicks into the first field: the prompt's focus follows.
+    view.control("a")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(p->focusedName(), QString("a"));
+
+    // Tab on the field that already has the focus still puts the keyboard there again.
+    view.control("c")->setFocus();
+    p->setFocusedName(QString("a"));
+    EXPECT_EQ(view.focusWidget(), view.control("a"));
+}
+
+TEST(VariablePromptViewTest, PreviewFollowsEveryValueAsPlainText)
+{
+    auto p = std::make_shared<VariablePrompt>("T", "Hi {{name}}, {{clipboard}}",
+        QList<TemplateVariable> {field("name", VariableKind::text())}, InsertionMode::paste, std::nullopt);
+    VariablePromptView view(p, true);
+    EXPECT_EQ(view.instruction(), "Fill in 1 value, then press Ctrl+↩ to copy.");
+    EXPECT_EQ(view.previewText(), "Hi {{name}}, {{clipboard}}");
+    auto *line = qobject_cast<QLineEdit *>(view.control("name"));
+    QTest::keyClicks(line, "<b>Ada</b>");
+    EXPECT_EQ(p->value("name"), "<b>Ada</b>");
+    EXPECT_EQ(view.previewText(), "Hi <b>Ada</b>, {{clipboard}}");
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Renders the Quick Insert panel in each of its modes, and a toast, to PNG files, so that the
+// look can be checked by eye at every scale and in light and dark palettes. Run it through
+// scripts/render-panel, which sets the scale and the X session.
+
+#include "core/ModelContainer.h"
+#include "core/QuorvelleStore.h"
+#include "core/TemplateVariable.h"
+#include "hud/CaptureToastView.h"
+#include "hud/HUDModel.h"
+#include "hud/HUDRootView.h"
+#include "hud/QuickLauncherView.h"
+#include "hud/ScratchpadController.h"
+#include "hud/SymbolIcons.h"
+#include "hud/ToastModel.h"
+#include "hud/VariablePrompt.h"
+#include "kit/TestRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QPalette lightPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf7));
+    p.setColor(QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xff));
+    p.setColor(QPalette::AlternateBase, QColor(0xef, 0xef, 0xf1));
+    p.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::PlaceholderText, QColor(0x1d, 0x1d, 0x1f, 110));
+    p.setColor(QPalette::Button, QColor(0xfb, 0xfb, 0xfc));
+    p.setColor(QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xff));
+    p.setColor(QPalette::ToolTipText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Mid, QColor(0xc8, 0xc8, 0xcc));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f, 90));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f, 90));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xee, 0xee, 0xf0));
+    return p;
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xf0));
+    p.setColor(QPalette::Base, QColor(0x1a, 0x1a, 0x1c));
+    p.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x30));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xf0));
+    p.setColor(QPalette::PlaceholderText, QColor(0xee, 0xee, 0xf0, 110));
+    p.setColor(QPalette::Button, QColor(0x36, 0x36, 0x3a));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xf0));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x34));
+    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xf0));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x56));
+    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4e));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xee, 0xee, 0xf0, 90));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xee, 0xee, 0xf0, 90));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x2e, 0x2e, 0x32));
+    return p;
+}
+
+// For the pictures only: a few design symbols drawn with the desktop's icon theme, tinted to
+// the palette's text colour (the application installs its own table).
+QIcon tinted(const QString &themeName, const QColor &color)
+{
+    const QIcon source = QIcon::fromTheme(themeName);
+    if (source.isNull())
+        return {};
+    QIcon out;
+    for (int size : {16, 20, 24, 32, 44, 48, 64, 88}) {
+        QPixmap pixmap = source.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        out.addPixmap(pixmap);
+    }
+    return out;
+}
+
+QIcon braces(const QColor &color)
+{
+    QIcon out;
+    for (int size : {16, 20, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QFont font = QApplication::font();
+        font.setPixelSize(size);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("{}"));
+        painter.end();
+        out.addPixmap(pixmap);
+    }
+    return out;
+}
+
+void installSymbols(const QPalette &palette)
+{
+    const QColor ink = palette.color(QPalette::WindowText);
+    SymbolIcons::setProvider([ink](const QString &name) -> QIcon {
+        static const QHash<QString, QString> themeNames = {
+            {"magnifyingglass", "edit-find-symbolic"},
+            {"xmark.circle.fill", "edit-clear-symbolic"},
+            {"plus", "list-add-symbolic"},
+            {"square.and.pencil", "document-edit-symbolic"},
+            {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+            {"checkmark.circle.fill", "object-select-symbolic"},
+            {"doc.on.doc", "edit-copy-symbolic"},
+        };
+        if (name == QLatin1String("curlybraces"))
+            return braces(ink);
+        return tinted(themeNames.value(name), ink);
+    });
+}
+
+SnippetSummary snippet(
+    const QString &title, const QString &trigger, const QStringList &tags, const QString &body, bool mono, int uses)
+{
+    SnippetSummary s;
+    s.id = QUuid::createUuid();
+    s.title = title;
+    s.trigger = trigger;
+    s.tags = tags;
+    s.body = body;
+    s.isMonospaced = mono;
+    s.useCount = uses;
+    s.lastUsedAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(uses * 3600);
+    return s;
+}
+
+QList<SnippetSummary> library()
+{
+    return {
+        snippet("Docker: run an interactive container", "/drun", {"devops", "docker"},
+            "docker run --rm -it \\\n  -v \"$PWD\":/work -w /work \\\n  {{image=ubuntu:24.04}} {{command=bash}}", true,
+            40),
+        snippet("Customer reply — shipping delay", "/ship", {"support", "email"},
+            "Hi {{customer_name}},\n\nThanks for your patience. Order {{order_number}} left our warehouse "
+            "today and should reach you within {{days|2|3|5}} business days.\n\n{{tone|Warm regards|Best|"
+            "Thanks}},\nSam",
+            false, 38),
+        snippet("Daily stand-up notes", "/standup", {"team"},
+            "Yesterday:\n{{yesterday:multiline}}\n\nToday:\n{{today:multiline}}\n\nBlockers: {{blockers=None}}", false,
+            30),
+        snippet("SQL: slow query report for the last 24 hours, grouped by endpoint and percentile", "/slowq",
+            {"sql", "ops"},
+            "SELECT endpoint,\n       percentile_cont(0.95) WITHIN GROUP (ORDER BY duration_ms) AS p95\n"
+            "FROM requests\nWHERE started_at > now() - interval '24 hours'\nGROUP BY endpoint\n"
+            "ORDER BY p95 DESC\nLIMIT 20;",
+            true, 25),
+        snippet("git: undo the last commit, keep changes", "/gundo", {"git"}, "git reset --soft HEAD~1", true, 22),
+        snippet("Meeting link", "", {}, "https://meet.example.org/quorvelle-weekly", false, 20),
+        snippet("Email signature", "/sig", {"email"}, "Sam Rivera\nSupport lead · Quorvelle\n+1 555 0100", false, 18),
+        snippet("Bug report template", "/bug", {"support"},
+            "Steps to reproduce:\n1. \n2. \n\nExpected:\nActual:\nVersion: {{version=0.1.0}}", false, 15),
+        snippet("curl with JSON body", "/cj", {"http"},
+            "curl -sS -X POST {{url}} \\\n  -H 'Content-Type: application/json' \\\n  -d '{{json={}}}'", true, 12),
+        snippet("Out of office", "/ooo", {"email"}, "I'm away until {{date}} with limited access to email.", false, 9),
+        snippet("Regex: ISO date", "", {"regex"}, R"(\d{4}-\d{2}-\d{2})", true, 6),
+        snippet("Thank-you note", "/ty", {}, "Thank you so much — this made my week!", false, 3),
+    };
+}
+
+bool save(QWidget *widget, const QString &path)
+{
+    widget->show();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+    const QPixmap pixmap = widget->grab();
+    const bool ok = pixmap.save(path, "PNG");
+    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TestRun::markAsTestRun();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList args = app.arguments();
+    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
+    const QString scale = args.value(2, QStringLiteral("1"));
+    QDir().mkpath(out);
+
+    auto container = QuorvelleStore::makeContainer(true);
+    if (!container) {
+        std::fprintf(stderr, "cannot open a store\n");
+        return 1;
+    }
+    bool ok = true;
+    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        const QPalette palette = theme == QLatin1String("light") ? lightPalette() : darkPalette();
+        QApplication::setPalette(palette);
+        installSymbols(palette);
+        const QString suffix = QStringLiteral("-%1@%2x.png").arg(theme, scale);
+        auto file = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
+
+        auto scratchpad = ScratchpadController::create((*container)->mainContext(), std::chrono::milliseconds(500));
+        if (!scratchpad)
+            return 1;
+        HUDModel model;
+        model.setSnippets(library());
+        HUDRootView root(model, **scratchpad, [](const HUDCommand &) {});
+        root.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        root.setAttribute(Qt::WA_TranslucentBackground);
+
+        model.present(HUDMode::launcher);
+        model.refreshResults();
+        model.setSelectedIndex(1);
+        ok &= save(&root, file("launcher"));
+
+        model.setQuery(QStringLiteral("docker"));
+        root.launcher()->searchField()->setText(model.query());
+        ok &= save(&root, file("launcher-search"));
+
+        model.setQuery(QStringLiteral("kubernetes"));
+        root.launcher()->searchField()->setText(model.query());
+        ok &= save(&root, file("launcher-no-match"));
+
+        model.setSnippets({});
+        model.present(HUDMode::launcher);
+        ok &= save(&root, file("launcher-empty"));
+        model.setSnippets(library());
+
+        model.present(HUDMode::scratchpad);
+        (*scratchpad)
+            ->setText(QStringLiteral("Release checklist\n\n- [x] Tag v0.1.0\n- [ ] Publish notes\n\tTabs, CRLF and "
+                                     "émoji 👩‍💻 stay as typed.\n"));
+        ok &= save(&root, file("scratchpad"));
+
+        model.setPasteAvailable(false);
+        (*scratchpad)->setText(QString());
+        ok &= save(&root, file("scratchpad-empty-copy-only"));
+        model.setPasteAvailable(true);
+
+        const QString body
+            = QStringLiteral("Hi {{customer_name}},\n\nOrder {{order_number=A-1042}} ships in {{days|2|3|5}} days via "
+                             "{{carrier|Post|Courier|Freight|Pickup}}.\n\n{{note:multiline}}\n\nSent {{date}}");
+        auto prompt = std::make_shared<VariablePrompt>(QStringLiteral("Customer reply — shipping delay"), body,
+            TemplateVariable::variables(body), InsertionMode::paste, QUuid::createUuid());
+        prompt->setValue(QStringLiteral("customer_name"), QStringLiteral("Ada"));
+        model.present(HUDMode::launcher);
+        model.beginPrompt(prompt);
+        ok &= save(&root, file("prompt"));
+        root.hide();
+
+        ToastModel toastModel;
+        CaptureToastView toast(toastModel);
+        toastModel.setMessage(QStringLiteral("Saved to scratchpad"));
+        toast.adjustSize();
+        ok &= save(&toast, file("toast"));
+        toast.hide();
+        (*scratchpad)->setText(QString());
+        (void)(*scratchpad)->saveNow();
+    }
+    return ok ? 0 : 1;
+}
