@@ -17,7 +17,8 @@ void FileManagerReveal::reveal(const QString &path)
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("ShowItems"));
-        call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+        // Fully encoded: the readable form leaves spaces and non-ASCII letters raw, which is no URI.
+        call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
         const QDBusMessage reply = bus->call(call, QDBus::Block, 5000);
         if (reply.type() != QDBusMessage::ErrorMessage)
             return;
