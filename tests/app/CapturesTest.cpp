@@ -10,6 +10,9 @@
 #include "tests/support/ManualScheduler.h"
 
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +175,46 @@ TEST(CapturesOnTheScratchpad, AreAppendedAfterABlankLineAndSavedAtOnce)
     auto note = QuorvelleStore::scratchpadNote(reopened.value()->mainContext());
     ASSERT_TRUE(note.hasValue());
     EXPECT_EQ(note.value()->text(), QStringLiteral("first\n\nsecond\n"));
+}
+
+
+// A capture whose scratchpad save fails says so, and the text stays in the editor to recover.
+TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)
+{
+    QTemporaryDir folder;
+    QSettings preferences(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
+    AppSettings settings(&preferences);
+    ManualScheduler scheduler;
+    const QString storeFile = folder.filePath(QStringLiteral("Quorvelle.store"));
+    auto container = QuorvelleStore::makeContainer(storeFile);
+    ASSERT_TRUE(container.hasValue());
+    auto scratchpad
+        = ScratchpadController::create(container.value()->mainContext(), std::chrono::milliseconds(500), scheduler);
+    ASSERT_TRUE(scratchpad.hasValue());
+    AppCoordinator::Dependencies dependencies;
+    dependencies.container = std::move(container.value());
+    dependencies.settings = &settings;
+    dependencies.scratchpad = std::move(scratchpad.value());
+    AppCoordinator coordinator(std::move(dependencies));
+    QStringList toasts;
+    coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+        database.setDatabaseName(storeFile);
+        ASSERT_TRUE(database.open());
+        QSqlQuery query(database);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "CREATE TRIGGER refuse_note BEFORE UPDATE ON scratchpad_note BEGIN SELECT RAISE(ABORT, 'refused'); END")))
+            << qPrintable(query.lastError().text());
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+
+    coordinator.storeCapturedText({QStringLiteral("precious"), std::nullopt, std::nullopt});
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Draft unsaved. Open Scratchpad to recover.")});
+    EXPECT_EQ(coordinator.scratchpad()->text(), QStringLiteral("precious"));
+    EXPECT_TRUE(coordinator.scratchpad()->saveFailed());
 }
 
 } // namespace
