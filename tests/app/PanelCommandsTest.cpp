@@ -261,4 +261,35 @@ TEST_F(PanelCommands, LoadingASnippetIntoTheScratchpadSelectsWhatWasAdded)
     EXPECT_EQ(model().scratchpadSelection()->end, coordinator->scratchpad()->text().size());
 }
 
+TEST_F(PanelCommands, SelectionFocusAndDismissAreHandedToTheirModels)
+{
+    showLauncherWith(QString());
+    ASSERT_GE(model().results().size(), 2);
+    coordinator->perform(HUDCommand::moveSelection(1));
+    EXPECT_EQ(model().selectedIndex(), 1);
+    // Clamped at the ends, never wrapping.
+    coordinator->perform(HUDCommand::moveSelection(-5));
+    EXPECT_EQ(model().selectedIndex(), 0);
+
+    showLauncherWith(QStringLiteral("letter"));
+    command(HUDCommand::Kind::insertSelected);
+    ASSERT_NE(model().prompt(), nullptr);
+    EXPECT_EQ(model().prompt()->focusedName(), QStringLiteral("name"));
+    coordinator->perform(HUDCommand::promptMoveFocus(1));
+    EXPECT_EQ(model().prompt()->focusedName(), QStringLiteral("mood"));
+    // Wraps around.
+    coordinator->perform(HUDCommand::promptMoveFocus(1));
+    EXPECT_EQ(model().prompt()->focusedName(), QStringLiteral("name"));
+
+    command(HUDCommand::Kind::dismiss);
+    EXPECT_FALSE(coordinator->hud().isVisible());
+    EXPECT_TRUE(keys.strokes.isEmpty());
+    // Once the prompt is cancelled, its commands do nothing.
+    command(HUDCommand::Kind::cancelPrompt);
+    coordinator->perform(HUDCommand::promptMoveFocus(1));
+    command(HUDCommand::Kind::submitPrompt);
+    settle();
+    EXPECT_TRUE(keys.strokes.isEmpty());
+}
+
 } // namespace
