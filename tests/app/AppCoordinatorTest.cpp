@@ -1,6 +1,11 @@
 #include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
 #include "app/InactiveUpdateService.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
+#include "hud/ScratchpadController.h"
 #include "kit/AppIdentity.h"
 
 #include <QSettings>
@@ -115,7 +120,15 @@ TEST(AppDelegate, ASignalQuitSavesWithoutAsking)
     };
     QList<int> exits;
     delegate.exitEventLoop = [&](int status) { exits << status; };
+    // A draft typed within the autosave's delay is stored by the quit itself.
+    ScratchpadController &scratchpad = *delegate.coordinator()->scratchpad();
+    scratchpad.setText(QStringLiteral("typed just before the logout"));
+    auto note = QuorvelleStore::scratchpadNote(delegate.coordinator()->container()->mainContext());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_NE(note.value()->text(), scratchpad.text());
     delegate.quitForSignal(15);
+    EXPECT_EQ(note.value()->text(), QStringLiteral("typed just before the logout"));
+    EXPECT_FALSE(delegate.coordinator()->container()->mainContext().hasChanges());
     delegate.requestQuit();
     EXPECT_EQ(exits, (QList<int> {0, 0}));
     EXPECT_FALSE(asked);
