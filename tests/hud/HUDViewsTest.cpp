@@ -217,6 +217,45 @@ TEST_F(HUDViewsTest, ScratchpadSelectionIsSharedWithTheModel)
     EXPECT_EQ(editor->textCursor().selectedText(), "hello");
 }
 
+TEST_F(HUDViewsTest, EditingTheScratchpadKeepsWhatWasNotTouched)
+{
+    ScratchpadEditor *editor = root->scratchpadView()->editor();
+    // The text document keeps none of CR LF, CR, and its plain text no no-break space or line
+    // separator: the edit must still leave them as they were.
+    const QString draft = QString::fromUtf8("one\r\ntwo\u00a0three\u2028four\rfive\te\u0301 👩‍💻\r\n");
+    scratchpad->setText(draft);
+    auto moveTo = [&](QTextCursor::MoveOperation where) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(where);
+        editor->setTextCursor(cursor);
+    };
+
+    moveTo(QTextCursor::End);
+    QTest::keyClicks(editor, "X");
+    EXPECT_EQ(scratchpad->text(), draft + "X");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(scratchpad->text(), draft + "X\n");
+
+    // Joining the first two lines removes the whole CR LF.
+    moveTo(QTextCursor::Start);
+    moveTo(QTextCursor::EndOfBlock);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(scratchpad->text(), QString::fromUtf8("onetwo\u00a0three\u2028four\rfive\te\u0301 👩‍💻\r\nX\n"));
+
+    // Selections are offsets into the draft, past the CR LF that the editor shows as one break.
+    scratchpad->setText(draft);
+    QTextCursor cursor = editor->textCursor();
+    const int twoAt = int(editor->toPlainText().indexOf("two"));
+    cursor.setPosition(twoAt);
+    cursor.setPosition(twoAt + 3, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "two");
+    const auto added = scratchpad->append("added");
+    model.setScratchpadSelection(added);
+    EXPECT_EQ(editor->textCursor().selectedText(), "added");
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "added");
+}
+
 TEST_F(HUDViewsTest, RecoveryBannerAndRetry)
 {
     ScratchpadHUDView *view = root->scratchpadView();
