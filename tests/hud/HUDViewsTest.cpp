@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -324,6 +325,19 @@ TEST(VariablePromptViewTest, ControlsByKind)
     // Cycling from the key table shows at once.
     p->cycleChoice(1);
     EXPECT_TRUE(segmented->segments().at(0)->isChecked());
+}
+
+TEST(VariablePromptViewTest, AMultilineValueKeepsWhatWasTyped)
+{
+    auto p = std::make_shared<VariablePrompt>("T", "{{notes:multiline}}",
+        QList<TemplateVariable> {field("notes", VariableKind::multiline())}, InsertionMode::paste, std::nullopt);
+    VariablePromptView view(p, false);
+    auto *editor = qobject_cast<QPlainTextEdit *>(view.control("notes"));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QString::fromUtf8("10\u00a0km"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "ok");
+    EXPECT_EQ(p->value("notes"), QString::fromUtf8("10\u00a0km\nok"));
 }
 
 TEST(VariablePromptViewTest, FocusFollowsThePrompt)
