@@ -12,6 +12,7 @@
 #include "hud/ShortcutButton.h"
 #include "hud/VariablePrompt.h"
 #include "hud/VariablePromptView.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QAbstractButton>
@@ -284,7 +285,7 @@ TEST_F(HUDViewsTest, PresentingTheScratchpadFocusesTheEditorEachTime)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
     for (int i = 0; i < 2; ++i) {
         model.present(HUDMode::scratchpad);
-        QTRY_COMPARE(root->focusWidget(), static_cast<QWidget *>(root->scratchpadView()->editor()));
+        EXPECT_EVENTUALLY(root->focusWidget() == root->scratchpadView()->editor());
         root->launcher()->searchField()->setFocus();
     }
 }
@@ -350,7 +351,7 @@ TEST(VariablePromptViewTest, FocusFollowsThePrompt)
     view.resize(720, 380);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(view.focusWidget(), view.control("a"));
+    ASSERT_EVENTUALLY(view.focusWidget() == view.control("a"));
 
     p->moveFocus(1);
     EXPECT_EQ(view.focusWidget(), view.control("b"));
