@@ -1,16 +1,35 @@
 #include "app/AppCoordinator.h"
 
 #include "app/UpdateService.h"
-#include "core/ModelContainer.h"
 #include "core/AppSettings.h"
+#include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
-#include "kit/Unicode.h"
+#include "hud/HUDController.h"
+#include "hud/HUDModel.h"
+#include "hud/ScratchpadController.h"
+#include "hud/ToastController.h"
+#include "hud/VariablePrompt.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
+#include "kit/Unicode.h"
+#include "services/PasteboardBorrower.h"
+#include "services/SelectionCaptureService.h"
+#include "services/SnippetInsertionService.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QWidget>
+
+namespace {
+const QString successSymbol = QStringLiteral("checkmark.circle.fill");
+const QString copySymbol = QStringLiteral("doc.on.doc.fill");
+const QString accessSymbol = QStringLiteral("exclamationmark.shield.fill");
+const QString warningSymbol = QStringLiteral("exclamationmark.triangle.fill");
+} // namespace
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -18,6 +37,16 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_settings(dependencies.settings)
     , m_updates(dependencies.updates)
     , m_inboxDirectory(std::move(dependencies.inboxDirectory))
+    , m_scratchpad(std::move(dependencies.scratchpad))
+    , m_hudModel(dependencies.hudModel ? std::move(dependencies.hudModel) : std::make_unique<HUDModel>())
+    , m_hotkeys(std::move(dependencies.hotkeys))
+    , m_captureService(std::move(dependencies.captureService))
+    , m_insertionService(std::move(dependencies.insertionService))
+    , m_borrower(dependencies.borrower)
+    , m_windows(dependencies.windows)
+    , m_isTrusted(std::move(dependencies.isTrusted))
+    , m_makePanelContent(std::move(dependencies.makePanelContent))
+    , m_screenCount(std::move(dependencies.screenCount))
 {
     saveMainContext = [this]() -> Expected<void, StoreError> {
         if (!m_container)
@@ -26,7 +55,21 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     };
 }
 
-AppCoordinator::~AppCoordinator() = default;
+AppCoordinator::~AppCoordinator()
+{
+    // The panel's content and the hot-key trigger call back into this object.
+    m_hud.reset();
+    if (m_hotkeys)
+        m_hotkeys->onTrigger = nullptr;
+}
+
+void AppCoordinator::setInterruptedPaste(std::optional<ExpandedSnippet> paste)
+{
+    if (m_interruptedPaste == paste)
+        return;
+    m_interruptedPaste = std::move(paste);
+    emit interruptedPasteChanged();
+}
 
 void AppCoordinator::setPendingNewSnippet(bool pending)
 {
@@ -76,9 +119,17 @@ void AppCoordinator::showToast(const QString &message, const QString &symbol)
         injectedToast(message, symbol);
         return;
     }
-    // The toast panel comes with the Quick Insert panel; until then the toast is only logged
-    // (its texts are the application's own, never the user's).
+    // The log line helps a user who starts Quorvelle from a terminal; the texts are the
+    // application's own, never the user's.
     qCInfo(lcCoordinator).noquote() << "Toast:" << message;
+    toastController().show(message, symbol);
+}
+
+ToastController &AppCoordinator::toastController()
+{
+    if (!m_toastController)
+        m_toastController = std::make_unique<ToastController>();
+    return *m_toastController;
 }
 
 std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, int failed)
@@ -87,18 +138,20 @@ std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, 
     if (imported == 0 && failed == 0)
         return std::nullopt;
     if (failed == 0)
-        return Toast {QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)),
-            QStringLiteral("checkmark.circle.fill")};
+        return Toast {
+            QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)), successSymbol};
     if (imported > 0)
         return Toast {
             QStringLiteral("Imported %1 %2. %3 could not be imported.").arg(imported).arg(items(imported)).arg(failed),
-            QStringLiteral("exclamationmark.triangle.fill")};
-    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)),
-        QStringLiteral("exclamationmark.triangle.fill")};
+            warningSymbol};
+    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)), warningSymbol};
 }
 
 bool AppCoordinator::saveBeforeQuit()
 {
+    // The scratchpad logs its own failure.
+    if (m_scratchpad && !m_scratchpad->saveNow())
+        return false;
     if (!m_container)
         return true;
     const Expected<void, StoreError> saved = saveMainContext();
@@ -109,14 +162,23 @@ bool AppCoordinator::saveBeforeQuit()
     return true;
 }
 
-void AppCoordinator::start()
+void AppCoordinator::start(bool registersGlobalShortcuts)
 {
+    m_registersGlobalShortcuts = registersGlobalShortcuts;
     if (m_container) {
         const Expected<void, StoreError> seeded = QuorvelleStore::seedIfNeeded(m_container->mainContext());
         if (!seeded)
             qCWarning(
                 lcCoordinator, "Could not seed the store: %s", qUtf8Printable(seeded.error().localizedDescription()));
     }
+    if (m_hotkeys) {
+        QPointer<AppCoordinator> weakSelf(this);
+        m_hotkeys->onTrigger = [weakSelf](HotkeyAction action) {
+            if (weakSelf)
+                weakSelf->handleHotkey(action);
+        };
+    }
+    registerHotkeys();
     QPointer<AppCoordinator> weak(this);
     inbox().start([weak](const std::optional<QString> &fileName) {
         if (weak)
@@ -145,10 +207,10 @@ InboxService &AppCoordinator::inbox()
 Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayload &payload, const SaveAction &save)
 {
     if (payload.destination == InboxPayload::Destination::scratchpad) {
-        if (!appendScratchpadDelivery)
+        if (!m_scratchpad)
             return unexpected(
                 StoreError(StoreError::Kind::SaveFailed, QStringLiteral("the scratchpad is not available")));
-        return appendScratchpadDelivery(payload, save);
+        return m_scratchpad->appendDelivery(payload.content, payload.id, save);
     }
     if (!m_container)
         return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
@@ -235,15 +297,15 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
     switch (outcome.kind) {
     case InboxService::Outcome::Kind::ingested:
         if (outcome.payload && outcome.payload->destination == InboxPayload::Destination::scratchpad)
-            showToast(QStringLiteral("Added to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+            showToast(QStringLiteral("Added to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Added snippet"), QStringLiteral("checkmark.circle.fill"));
+            showToast(QStringLiteral("Added snippet"), successSymbol);
         break;
     case InboxService::Outcome::Kind::rejected:
-        showToast(QStringLiteral("Could not read a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        showToast(QStringLiteral("Could not read a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::deferred:
-        showToast(QStringLiteral("Could not save a pushed item"), QStringLiteral("exclamationmark.triangle.fill"));
+        showToast(QStringLiteral("Could not save a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::missing:
         break;
@@ -268,28 +330,29 @@ void AppCoordinator::drainInbox()
 
 void AppCoordinator::storeCapturedText(const CapturedText &captured)
 {
-    const QString warning = QStringLiteral("exclamationmark.triangle.fill");
     const CaptureDestination destination
         = m_settings ? m_settings->captureDestination() : CaptureDestination::scratchpad;
     if (destination == CaptureDestination::scratchpad) {
-        if (!appendCaptureToScratchpad) {
+        if (!m_scratchpad) {
             qCWarning(lcCoordinator, "Could not save a capture: the scratchpad is not available");
-            showToast(QStringLiteral("Could not save the capture"), warning);
+            showToast(QStringLiteral("Could not save the capture"), warningSymbol);
             return;
         }
-        const std::optional<bool> saved = appendCaptureToScratchpad(captured.text);
-        if (!saved)
-            showToast(QStringLiteral("Nothing selected"), warning);
-        else if (*saved)
-            showToast(QStringLiteral("Captured to Scratchpad"), QStringLiteral("checkmark.circle.fill"));
+        if (!m_scratchpad->append(captured.text)) {
+            showToast(QStringLiteral("Nothing selected"), warningSymbol);
+            return;
+        }
+        const bool saved = m_scratchpad->saveNow();
+        if (saved)
+            showToast(QStringLiteral("Captured to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warning);
+            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
         return;
     }
 
     const auto fail = [&](const StoreError &error) {
         qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
-        showToast(QStringLiteral("Could not save the capture"), warning);
+        showToast(QStringLiteral("Could not save the capture"), warningSymbol);
     };
     if (!m_container) {
         fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
@@ -324,5 +387,414 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         fail(saved.error());
         return;
     }
-    showToast(QStringLiteral("Saved to Captured folder"), QStringLiteral("checkmark.circle.fill"));
+    showToast(QStringLiteral("Saved to Captured folder"), successSymbol);
+}
+
+QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
+{
+    QHash<HotkeyAction, HotkeyError> refusals;
+    if (m_registersGlobalShortcuts && m_hotkeys && m_settings) {
+        const std::pair<HotkeyAction, KeyCombo> pairs[] = {
+            {HotkeyAction::toggleLauncher, m_settings->launcherHotkey()},
+            {HotkeyAction::captureSelection, m_settings->captureHotkey()},
+        };
+        m_hotkeys->unregisterAll();
+        for (const auto &[action, combo] : pairs) {
+            const Expected<void, HotkeyError> registered = m_hotkeys->registerHotkey(combo, action);
+            if (!registered) {
+                refusals.insert(action, registered.error());
+                qCWarning(lcHotkeys, "Could not register %s for %s", qUtf8Printable(combo.displayString()),
+                    qUtf8Printable(hotkeyActionName(action)));
+            }
+        }
+    }
+    if (refusals != m_hotkeyErrors) {
+        m_hotkeyErrors = refusals;
+        emit hotkeyErrorsChanged();
+    }
+    return refusals;
+}
+
+void AppCoordinator::unregisterHotkeys()
+{
+    if (m_hotkeys)
+        m_hotkeys->unregisterAll();
+}
+
+void AppCoordinator::handleHotkey(HotkeyAction action)
+{
+    switch (action) {
+    case HotkeyAction::toggleLauncher:
+        // A panel showing the scratchpad is hidden too, not switched.
+        if (hud().isVisible())
+            hud().hide();
+        else
+            hud().show(HUDMode::launcher);
+        break;
+    case HotkeyAction::captureSelection:
+        captureSelection();
+        break;
+    }
+}
+
+void AppCoordinator::captureSelection()
+{
+    if (!m_captureService)
+        return;
+    QPointer<AppCoordinator> weak(this);
+    m_captureService->capture([weak](Expected<SelectionCaptureService::Result, CaptureError> result) {
+        if (!weak)
+            return;
+        if (!result) {
+            weak->showCaptureError(result.error());
+            return;
+        }
+        weak->storeCapturedText({result->text, result->sourceName, result->sourceBundleId});
+    });
+}
+
+void AppCoordinator::captureServicesText(const std::optional<QString> &text)
+{
+    const std::optional<QString> usable = SelectionCaptureService::usableText(text);
+    if (!usable) {
+        showToast(QStringLiteral("Nothing selected"), warningSymbol);
+        return;
+    }
+    std::optional<QString> name;
+    std::optional<QString> bundleId;
+    if (m_windows) {
+        if (const std::optional<FrontWindow> front = m_windows->current()) {
+            if (!front->name.isEmpty())
+                name = front->name;
+            if (!front->desktopId.isEmpty())
+                bundleId = front->desktopId;
+        }
+    }
+    storeCapturedText({*usable, name, bundleId});
+}
+
+void AppCoordinator::showCaptureError(CaptureError error)
+{
+    const QString message = captureErrorMessage(error);
+    // An overlapping capture says nothing: the one still running reports for itself.
+    if (message.isEmpty())
+        return;
+    showToast(message, error == CaptureError::accessibilityNotGranted ? accessSymbol : warningSymbol);
+}
+
+HUDController &AppCoordinator::hud()
+{
+    if (!m_hud) {
+        QPointer<AppCoordinator> weak(this);
+        const auto perform = [weak](const HUDCommand &command) {
+            if (weak)
+                weak->perform(command);
+        };
+        QWidget *content = m_makePanelContent ? m_makePanelContent(*this) : new QWidget;
+        m_hud = std::make_unique<HUDController>(*m_hudModel, content, perform);
+        m_hud->onWillShow = [weak]() -> std::optional<QRect> { return weak ? weak->hudWillShow() : std::nullopt; };
+        m_hud->onDidHide = [weak] {
+            if (weak)
+                weak->hudDidHide();
+        };
+        m_hud->restoreFocus = [weak] {
+            if (!weak || !weak->m_windows || !weak->m_insertionTarget)
+                return;
+            const InsertionTarget &target = *weak->m_insertionTarget;
+            if (target.window && target.field)
+                weak->m_windows->restoreFocus(*target.window, *target.field);
+        };
+        // While the panel holds the keyboard, the global grabs do not fire: the panel hands the
+        // two shortcuts to us.
+        m_hud->hotkeyHandler = [weak](quint16 keyCode, quint64 modifierFlags) {
+            if (!weak || !weak->m_settings)
+                return false;
+            const quint32 modifiers = KeyCombo::carbonModifiersFrom(modifierFlags);
+            for (const auto &[action, combo] :
+                {std::pair {HotkeyAction::toggleLauncher, weak->m_settings->launcherHotkey()},
+                    std::pair {HotkeyAction::captureSelection, weak->m_settings->captureHotkey()}}) {
+                if (combo.keyCode == keyCode && combo.carbonModifiers == modifiers) {
+                    weak->handleHotkey(action);
+                    return true;
+                }
+            }
+            return false;
+        };
+    }
+    return *m_hud;
+}
+
+void AppCoordinator::perform(const HUDCommand &command)
+{
+    using Kind = HUDCommand::Kind;
+    HUDModel &model = *m_hudModel;
+    switch (command.kind) {
+    case Kind::moveSelection:
+        model.moveSelection(command.value);
+        break;
+    case Kind::insertResult:
+        if (command.value >= 0 && command.value < model.results().size()) {
+            model.setSelectedIndex(command.value);
+            insertSelected(!model.isPasteAvailable());
+        }
+        break;
+    case Kind::promptMoveFocus:
+        if (model.prompt())
+            model.prompt()->moveFocus(command.value);
+        break;
+    case Kind::promptCycleChoice:
+        if (model.prompt())
+            model.prompt()->cycleChoice(command.value);
+        break;
+    case Kind::insertSelected:
+        insertSelected(!model.isPasteAvailable());
+        break;
+    case Kind::copySelected:
+        insertSelected(true);
+        break;
+    case Kind::loadSelectedIntoScratchpad:
+        loadSelectedIntoScratchpad();
+        break;
+    case Kind::insertScratchpad:
+        insertScratchpad(false);
+        break;
+    case Kind::copyScratchpadDraft:
+        copyScratchpadDraft();
+        break;
+    case Kind::insertScratchpadLiterally:
+        insertScratchpad(true);
+        break;
+    case Kind::saveScratchpadAsSnippet:
+        saveScratchpadAsSnippet(model.scratchpadSelection());
+        break;
+    case Kind::newSnippet:
+        hud().hide();
+        setPendingNewSnippet(true);
+        openLibrary();
+        break;
+    case Kind::toggleMode:
+        model.setMode(model.mode() == HUDMode::launcher ? HUDMode::scratchpad : HUDMode::launcher);
+        break;
+    case Kind::dismiss:
+        hud().hide();
+        break;
+    case Kind::promptAdvance:
+        if (model.prompt() && model.prompt()->advance())
+            submitPrompt();
+        break;
+    case Kind::submitPrompt:
+        submitPrompt();
+        break;
+    case Kind::cancelPrompt:
+        model.endPrompt();
+        break;
+    }
+}
+
+ExpansionContext AppCoordinator::expansionContext() const
+{
+    ExpansionContext context;
+    context.clipboard = m_borrower ? m_borrower->currentText() : std::nullopt;
+    context.now = QDateTime::currentDateTime();
+    context.timeZone = QTimeZone::systemTimeZone();
+    return context;
+}
+
+void AppCoordinator::insertSelected(bool copyOnly)
+{
+    const std::optional<SnippetSummary> summary = m_hudModel->selectedSnippet();
+    if (!summary)
+        return;
+    const QString title = summary->title.isEmpty() ? QStringLiteral("Untitled") : summary->title;
+    const InsertionMode mode = copyOnly ? InsertionMode::copyOnly : InsertionMode::paste;
+    const QList<TemplateVariable> fields = TemplateVariable::variables(summary->body);
+    if (!fields.isEmpty()) {
+        m_hudModel->beginPrompt(std::make_shared<VariablePrompt>(title, summary->body, fields, mode, summary->id));
+        return;
+    }
+    const ExpandedSnippet expanded = ExpandedSnippet::expand(summary->body, {}, expansionContext());
+    startInsertion({expanded.text, expanded.caretRewind, mode, true, summary->id});
+}
+
+void AppCoordinator::submitPrompt()
+{
+    const std::shared_ptr<VariablePrompt> prompt = m_hudModel->prompt();
+    if (!prompt)
+        return;
+    // Its did-hide hook saves the scratchpad.
+    hud().hide();
+    m_hudModel->endPrompt();
+    const ExpandedSnippet expanded
+        = ExpandedSnippet::expand(prompt->templateText(), prompt->values(), expansionContext());
+    startInsertion({expanded.text, expanded.caretRewind, prompt->insertionMode(), true, prompt->snippetID()});
+}
+
+std::optional<QString> AppCoordinator::scratchpadText(std::optional<TextSelection> selection) const
+{
+    if (!m_scratchpad)
+        return std::nullopt;
+    return SelectionCaptureService::usableText(m_scratchpad->selectedOrAllText(selection));
+}
+
+void AppCoordinator::insertScratchpad(bool literally)
+{
+    const std::optional<QString> text = scratchpadText(m_hudModel->scratchpadSelection());
+    if (!text) {
+        showToast(QStringLiteral("Scratchpad is empty"), warningSymbol);
+        return;
+    }
+    const InsertionMode mode = m_hudModel->isPasteAvailable() ? InsertionMode::paste : InsertionMode::copyOnly;
+    if (literally) {
+        // Double braces are pasted as typed.
+        startInsertion({*text, 0, mode, true, std::nullopt});
+        return;
+    }
+    const QList<TemplateVariable> fields = TemplateVariable::variables(*text);
+    if (!fields.isEmpty()) {
+        m_hudModel->beginPrompt(
+            std::make_shared<VariablePrompt>(QStringLiteral("Scratchpad"), *text, fields, mode, std::nullopt));
+        return;
+    }
+    const ExpandedSnippet expanded = ExpandedSnippet::expand(*text, {}, expansionContext());
+    startInsertion({expanded.text, expanded.caretRewind, mode, true, std::nullopt});
+}
+
+void AppCoordinator::copyScratchpadDraft()
+{
+    startInsertion({m_scratchpad ? m_scratchpad->text() : QString(), 0, InsertionMode::copyOnly, false, std::nullopt});
+}
+
+void AppCoordinator::saveScratchpadAsSnippet(std::optional<TextSelection> selection)
+{
+    const std::optional<QString> text = scratchpadText(selection);
+    if (!text)
+        return;
+    hud().hide();
+    setPendingScratchpadSnippet(ScratchpadSnippetDraft {QUuid::createUuid(), *text});
+    openLibrary();
+}
+
+void AppCoordinator::loadSelectedIntoScratchpad()
+{
+    const std::optional<SnippetSummary> summary = m_hudModel->selectedSnippet();
+    if (!summary || !m_scratchpad)
+        return;
+    if (m_hudModel->mode() != HUDMode::scratchpad)
+        m_hudModel->setMode(HUDMode::scratchpad);
+    if (const std::optional<TextSelection> added = m_scratchpad->append(summary->body))
+        m_hudModel->setScratchpadSelection(added);
+}
+
+void AppCoordinator::retryInterruptedPaste()
+{
+    if (!m_interruptedPaste)
+        return;
+    startInsertion(
+        {m_interruptedPaste->text, m_interruptedPaste->caretRewind, InsertionMode::copyOnly, true, std::nullopt});
+}
+
+void AppCoordinator::startInsertion(const InsertionRequest &request)
+{
+    if (!m_insertionService)
+        return;
+    QPointer<AppCoordinator> weak(this);
+    // The service hides the panel through us, weakly; the outcome comes back later (or at once
+    // on the copy path). A newer request makes the service stop an older one.
+    std::function<void()> hidePanel;
+    if (request.hidesPanel) {
+        hidePanel = [weak] {
+            if (weak && weak->m_hud)
+                weak->m_hud->hide();
+        };
+    }
+    m_insertionService->insert(request.text, int(request.caretRewind), request.mode, m_insertionTarget, hidePanel,
+        [weak, request](InsertionOutcome outcome) {
+            if (weak)
+                weak->finishInsertion(outcome, request);
+        });
+}
+
+void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRequest &request)
+{
+    if (outcome == InsertionOutcome::stopped) {
+        setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
+        showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
+        return;
+    }
+    if (request.snippetId)
+        recordUse(*request.snippetId);
+    switch (outcome) {
+    case InsertionOutcome::pasted:
+        break;
+    case InsertionOutcome::copied:
+        if (m_interruptedPaste && m_interruptedPaste->text == request.text
+            && m_interruptedPaste->caretRewind == request.caretRewind)
+            setInterruptedPaste(std::nullopt);
+        showToast(QStringLiteral("Copied to Clipboard"), copySymbol);
+        break;
+    case InsertionOutcome::copiedNeedsAccess:
+        showToast(QStringLiteral("Copied. Direct paste needs an X11 session."), accessSymbol);
+        break;
+    case InsertionOutcome::stopped:
+        break;
+    }
+}
+
+void AppCoordinator::recordUse(const QUuid &id)
+{
+    if (!m_container)
+        return;
+    FetchDescriptor<Snippet> byId;
+    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
+    byId.fetchLimit = 1;
+    const Expected<QList<Snippet *>, StoreError> found = m_container->mainContext().fetch(byId);
+    if (!found) {
+        qCWarning(
+            lcCoordinator, "Could not record snippet use: %s", qUtf8Printable(found.error().localizedDescription()));
+        return;
+    }
+    // Deleted meanwhile: the paste happened all the same.
+    if (found->isEmpty())
+        return;
+    Snippet *snippet = found->first();
+    snippet->setUseCount(snippet->useCount() + 1);
+    snippet->setLastUsedAt(QDateTime::currentDateTimeUtc());
+    const Expected<void, StoreError> saved = saveMainContext();
+    if (!saved)
+        qCWarning(
+            lcCoordinator, "Could not record snippet use: %s", qUtf8Printable(saved.error().localizedDescription()));
+}
+
+void AppCoordinator::loadSnippets()
+{
+    QList<SnippetSummary> summaries;
+    if (m_container) {
+        const Expected<QList<Snippet *>, StoreError> all = m_container->mainContext().fetch<Snippet>();
+        if (all) {
+            summaries.reserve(all->size());
+            for (const Snippet *snippet : *all)
+                summaries << snippet->summary();
+        } else {
+            qCWarning(lcCoordinator, "Could not load snippets: %s", qUtf8Printable(all.error().localizedDescription()));
+        }
+    }
+    m_hudModel->setSnippets(std::move(summaries));
+    m_hudModel->refreshResults();
+}
+
+std::optional<QRect> AppCoordinator::hudWillShow()
+{
+    m_insertionTarget = (TestRun::isRunningTests() || !m_windows) ? std::nullopt : InsertionTarget::current(*m_windows);
+    m_hudModel->setPasteAvailable(m_isTrusted ? m_isTrusted() : false);
+    loadSnippets();
+    const int screens = m_screenCount ? m_screenCount() : 1;
+    if (screens >= 2 && m_insertionTarget && m_windows)
+        return InsertionTarget::elementFrame(*m_windows, m_insertionTarget->window);
+    return std::nullopt;
+}
+
+void AppCoordinator::hudDidHide()
+{
+    if (m_scratchpad)
+        m_scratchpad->saveNow();
 }

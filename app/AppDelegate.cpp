@@ -6,15 +6,28 @@
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
 #include "core/AppSettings.h"
+#include "hud/HUDController.h"
+#include "hud/HUDModel.h"
+#include "hud/HUDRootView.h"
+#include "hud/SymbolIcons.h"
+#include "hud/ScratchpadController.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
+#include "platform/x11/X11Desktop.h"
+#include "resources/SymbolTable.h"
+#include "services/GlobalHotkeyManager.h"
+#include "services/KeystrokePoster.h"
+#include "services/PasteboardBorrower.h"
+#include "services/SelectionCaptureService.h"
+#include "services/SnippetInsertionService.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -84,6 +97,40 @@ std::optional<int> AppDelegate::build()
 
     m_settings = std::make_unique<AppSettings>(m_appDefaults.get());
 
+    Expected<std::unique_ptr<ScratchpadController>, StoreError> scratchpad
+        = ScratchpadController::create(container.value()->mainContext(), std::chrono::milliseconds(500));
+    if (!scratchpad)
+        return libraryUnavailable(scratchpad.error().localizedDescription());
+
+    // The desktop's facilities; one clipboard borrower shared by capture and insertion.
+    m_desktop = std::make_unique<X11Desktop>();
+    m_borrower = std::make_unique<PasteboardBorrower>(m_desktop->clipboard);
+    m_primaryBorrower = std::make_unique<PasteboardBorrower>(m_desktop->primary);
+    X11Desktop *desktop = m_desktop.get();
+    const auto isTrusted = [desktop] { return desktop->trust.isTrusted(); };
+    const KeystrokePoster keystrokes = KeystrokePoster::live(m_desktop->keystrokes);
+
+    SelectionCaptureService::Dependencies capture;
+    capture.borrower = m_borrower.get();
+    capture.keystrokes = keystrokes;
+    capture.isTrusted = isTrusted;
+    capture.windows = &m_desktop->windows;
+    capture.selection = &m_desktop->selection;
+    capture.input = &m_desktop->input;
+    capture.scheduler = &Scheduler::live();
+
+    SnippetInsertionService::Dependencies insertion;
+    AppSettings *settings = m_settings.get();
+    insertion.settings = [settings] {
+        return InsertionSettings {settings->preserveClipboard(), settings->restoreDelayMilliseconds()};
+    };
+    insertion.borrower = m_borrower.get();
+    insertion.primaryBorrower = m_primaryBorrower.get();
+    insertion.keystrokes = keystrokes;
+    insertion.isTrusted = isTrusted;
+    insertion.windows = &m_desktop->windows;
+    insertion.scheduler = &Scheduler::live();
+
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (isTestRun && environment.value(QuorvelleInbox::environmentKey).isEmpty())
         m_testInbox = std::make_unique<QTemporaryDir>();
@@ -93,6 +140,24 @@ std::optional<int> AppDelegate::build()
     dependencies.settings = m_settings.get();
     dependencies.container = std::move(container.value());
     dependencies.updates = m_updates.get();
+    dependencies.scratchpad = std::move(scratchpad.value());
+    dependencies.hudModel = std::make_unique<HUDModel>();
+    dependencies.hotkeys = std::make_unique<GlobalHotkeyManager>(m_desktop->hotkeys);
+    dependencies.captureService = std::make_unique<SelectionCaptureService>(std::move(capture));
+    dependencies.insertionService = std::make_unique<SnippetInsertionService>(std::move(insertion));
+    dependencies.borrower = m_borrower.get();
+    dependencies.windows = &m_desktop->windows;
+    dependencies.isTrusted = isTrusted;
+    dependencies.screenCount = [] { return int(QGuiApplication::screens().size()); };
+    dependencies.makePanelContent = [](AppCoordinator &coordinator) -> QWidget * {
+        QPointer<AppCoordinator> weak(&coordinator);
+        return new HUDRootView(*coordinator.hudModel(), *coordinator.scratchpad(), [weak](const HUDCommand &command) {
+            if (weak)
+                weak->perform(command);
+        });
+    };
+    // The panel and the toasts draw their symbols from the one table.
+    SymbolIcons::setProvider(&SymbolTable::icon);
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
 }
@@ -122,6 +187,8 @@ void AppDelegate::finishLaunching()
         return;
     m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
     m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->onShowPanel
+        = [this](bool scratchpad) { m_coordinator->hud().show(scratchpad ? HUDMode::scratchpad : HUDMode::launcher); };
     m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey());
     const auto refreshHelp
         = [this] { m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey()); };
@@ -209,7 +276,6 @@ void AppDelegate::handleReopen()
 
 void AppDelegate::handleServicesSelection(const QString &text)
 {
-    Q_UNUSED(text);
-    // Captures are stored by the coordinator once the store and the scratchpad are in place.
-    qCInfo(lcLaunch, "A Services request arrived before captures can be stored");
+    if (m_coordinator)
+        m_coordinator->captureServicesText(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
 }

@@ -11,6 +11,8 @@
 
 class AppCoordinator;
 class AppSettings;
+class PasteboardBorrower;
+struct X11Desktop;
 class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
@@ -73,6 +75,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_testInbox;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<UpdateService> m_updates;
+    // The desktop and the clipboard borrowers outlive the coordinator, whose services use them.
+    std::unique_ptr<X11Desktop> m_desktop;
+    std::unique_ptr<PasteboardBorrower> m_borrower;
+    std::unique_ptr<PasteboardBorrower> m_primaryBorrower;
     std::unique_ptr<AppCoordinator> m_coordinator;
     std::unique_ptr<MenuBarLabel> m_menuBarLabel;
 };

@@ -34,8 +34,17 @@ bool MenuBarLabel::show()
     }
     if (!m_tray) {
         m_tray = std::make_unique<QSystemTrayIcon>(SymbolTable::icon(symbol));
-        // Until the tray window lands, the icon's menu carries its quit entry.
+        // Until the tray window lands, the icon's menu carries its main entries.
         m_menu = std::make_unique<QMenu>();
+        m_menu->addAction(QStringLiteral("Quick Insert"), this, [this] {
+            if (onShowPanel)
+                onShowPanel(false);
+        });
+        m_menu->addAction(QStringLiteral("Scratchpad"), this, [this] {
+            if (onShowPanel)
+                onShowPanel(true);
+        });
+        m_menu->addSeparator();
         m_menu->addAction(QStringLiteral("Quit Quorvelle"), this, [this] {
             if (onQuit)
                 onQuit();

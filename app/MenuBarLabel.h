@@ -31,7 +31,9 @@ public:
     void setShortcuts(const KeyCombo &launcher, const KeyCombo &capture);
     QString helpText() const;
 
-    // The quit entry of the icon's menu.
+    // The entries of the icon's menu, until the tray window takes their place: the panel in one
+    // of its two modes, and quit.
+    std::function<void(bool scratchpad)> onShowPanel;
     std::function<void()> onQuit;
 
     QSystemTrayIcon *trayIcon() const { return m_tray.get(); }

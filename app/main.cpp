@@ -29,6 +29,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (display.verdict == DisplaySession::Verdict::waylandWithX11)
         qCWarning(lcLaunch).noquote() << display.message;
+    else if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        qCWarning(lcLaunch).noquote() << "Quorvelle runs on the" << QGuiApplication::platformName()
+                                      << "platform, not X11: the global shortcuts, pasting at the cursor, selection "
+                                         "capture and the Quick Insert panel do not work there.";
 
     AppDelegate delegate;
     UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});

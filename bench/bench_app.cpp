@@ -75,9 +75,34 @@ qint64 residentKilobytes(qint64 pid)
     return -1;
 }
 
+QString runXdotool(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+bool panelShowing()
+{
+    return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("^Quick Insert$")})
+                .isEmpty();
+}
+
+// Opens the Quick Insert panel with its shortcut and closes it with Escape.
+bool openAndClosePanel()
+{
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    if (!waitUntil(panelShowing, 30000))
+        return false;
+    runXdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    return waitUntil([] { return !panelShowing(); }, 30000);
+}
+
 // Starts a program and waits for its ready line on stderr; then stops it with SIGTERM.
 Run measure(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-    const QByteArray &readyLine)
+    const QByteArray &readyLine, bool withPanel = false)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -93,6 +118,8 @@ Run measure(const QString &program, const QStringList &arguments, const QProcess
         })
         && output.contains(readyLine)) {
         run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        if (withPanel && !openAndClosePanel())
+            std::fprintf(stderr, "the panel did not open and close\n");
         run.residentKilobytes = residentKilobytes(process.processId());
     } else {
         std::fprintf(stderr, "%s did not get ready:\n%s\n", qPrintable(program), output.constData());
@@ -175,6 +202,9 @@ int main(int argc, char **argv)
     std::printf("  bare Qt tray program   %8.1f ms\n", bareMedian);
     std::printf("  quorvelle-app          %8.1f ms\n", fullMedian);
     std::printf("  ratio                  %8.2fx (goal: at most 2x)\n", fullMedian / bareMedian);
-    std::printf("resident memory of quorvelle-app after start: %.1f MB (goal: at most 60 MB)\n", memory / 1024.0);
+    const Run withPanel = measure(quorvelle, {}, environment, "Quorvelle is running", true);
+    std::printf("resident memory of quorvelle-app after start: %.1f MB\n", memory / 1024.0);
+    std::printf("resident memory after start and one panel opened and closed: %.1f MB (goal: at most 60 MB)\n",
+        withPanel.residentKilobytes / 1024.0);
     return bareMedian > 0 && fullMedian > 0 ? 0 : 1;
 }

@@ -1,3 +1,15 @@
+# quorvelle_moc_on_new_files(TARGET SOURCES)
+# AUTOMOC runs again only when a file it scanned last time changes, so a Q_OBJECT file that a
+# glob adds later never reaches moc (undefined vtables at link time until *_autogen is deleted).
+# A generated header naming every source, rewritten only when the list changes, is one of the
+# scanned files: a file that comes or goes makes moc run again.
+function(quorvelle_moc_on_new_files target)
+    list(JOIN ARGN "\n// " listed)
+    set(header ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources/${target}_sources.h)
+    file(CONFIGURE OUTPUT ${header} CONTENT "// ${listed}\n")
+    target_sources(${target} PRIVATE ${header})
+endfunction()
+
 # quorvelle_library(NAME [DIR dir] [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 # A static library of every .cpp/.h directly inside DIR (default: the current folder).
 function(quorvelle_library name)
@@ -11,6 +23,7 @@ function(quorvelle_library name)
         set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     endif()
     add_library(${name} STATIC ${sources})
+    quorvelle_moc_on_new_files(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
@@ -34,6 +47,7 @@ function(quorvelle_tests)
         get_filename_component(base ${test} NAME_WE)
         set(target ${folder}_${base})
         add_executable(${target} ${test} ${helpers})
+        quorvelle_moc_on_new_files(${target} ${test} ${helpers})
         target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
         set(labels unit)
         set(env "QT_QPA_PLATFORM=offscreen")

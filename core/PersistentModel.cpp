@@ -1,6 +1,7 @@
 #include "core/PersistentModel.h"
 
 #include "core/ModelContext.h"
+#include "kit/Unicode.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -15,6 +16,24 @@ QString joined(const QStringList &columns, const QString &pattern)
     for (const QString &column : columns)
         parts.append(QString(pattern).replace(QLatin1String("%c"), column));
     return parts.join(QLatin1Char(','));
+}
+
+// SQLite turns UTF-16 into UTF-8 itself and pairs a lone high surrogate with whatever unit
+// follows, so the next character would be lost. A lone surrogate (it has no UTF-8 form) is
+// stored as U+FFFD instead.
+QString withoutLoneSurrogates(const QString &text)
+{
+    if (!Unicode::hasLoneSurrogate(text))
+        return text;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t unit = out[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < out.size() && QChar::isLowSurrogate(out[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(unit))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 } // namespace
@@ -67,7 +86,7 @@ void PersistentModel::didChange(int column)
 QVariant PersistentModel::storedText(const QString &text)
 {
     // A null QString reaches SQLite as NULL; every text column but the optional ones is NOT NULL.
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(withoutLoneSurrogates(text));
 }
 
 QVariant PersistentModel::storedDate(const QDateTime &date)

@@ -22,6 +22,14 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
             QStringLiteral(":/quorvelle/icons/exclamationmark.shield.fill.svg")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning"),
             QStringLiteral(":/quorvelle/icons/exclamationmark.triangle.fill.svg")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find"),
+            QStringLiteral(":/quorvelle/icons/magnifyingglass.svg")},
+        {QStringLiteral("curlybraces"), QString(), QStringLiteral(":/quorvelle/icons/curlybraces.svg")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear"),
+            QStringLiteral(":/quorvelle/icons/xmark.circle.fill.svg")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("document-edit"),
+            QStringLiteral(":/quorvelle/icons/square.and.pencil.svg")},
+        {QStringLiteral("plus"), QStringLiteral("list-add"), QStringLiteral(":/quorvelle/icons/plus.svg")},
     }))
 
 void ensureResources()

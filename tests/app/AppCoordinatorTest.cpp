@@ -1,6 +1,7 @@
 #include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
 #include "app/InactiveUpdateService.h"
+#include "kit/AppIdentity.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -154,6 +155,26 @@ TEST(AppDelegate, AFailedSaveAsksTheUserButASignalNeverAsks)
     delegate.quitForSignal(15);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(exits, (QList<int> {0, 1}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppDelegate, ChoosesTheInboxFromTheEnvironment)
+{
+    const QString privateInbox = QStringLiteral("/run/user/1000/private-inbox");
+    QProcessEnvironment set;
+    set.insert(QStringLiteral("QUORVELLE_INBOX"), QStringLiteral("/srv/pushes"));
+    QProcessEnvironment empty;
+    empty.insert(QStringLiteral("QUORVELLE_INBOX"), QString());
+    empty.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/home/ada/.local/share"));
+    EXPECT_EQ(AppDelegate::makeInboxDirectory(true, set, privateInbox), QStringLiteral("/srv/pushes"));
+    EXPECT_EQ(AppDelegate::makeInboxDirectory(false, set, privateInbox), QStringLiteral("/srv/pushes"));
+    // A test run without the variable gets a private folder of its own.
+    EXPECT_EQ(AppDelegate::makeInboxDirectory(true, empty, privateInbox), privateInbox);
+    EXPECT_EQ(AppDelegate::makeInboxDirectory(false, empty, privateInbox),
+        AppIdentity::applicationSupportDirectory() + QStringLiteral("/Inbox"));
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 #include <functional>
 #include <memory>
 
-// Runs the event loop until `condition` holds, polling; false when it still does not hold after
-// `timeoutMilliseconds` (a bound against a hang, not a measure of speed).
+// QTest::qWaitFor with the bound these tests need: starting the sanitized application under a
+// loaded machine can take longer than the test support's 5 s (a bound against a hang, not a
+// measure of speed).
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 60000);
 
 // A session bus of the test's own (a dbus-daemon on a socket in a private folder), so that tests

@@ -4,22 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
 {
-    QDeadlineTimer deadline(timeoutMilliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMilliseconds);
 }
 
 PrivateBus::PrivateBus()

@@ -4,7 +4,10 @@
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
+#include "core/ScratchpadNote.h"
 #include "core/SnippetFolder.h"
+#include "hud/ScratchpadController.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -131,23 +134,44 @@ TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
     EXPECT_EQ(toasts.last(), QStringLiteral("Saved to Captured folder"));
 }
 
-TEST_F(Captures, GoToTheScratchpadByDefault)
+TEST(CapturesOnTheScratchpad, AreAppendedAfterABlankLineAndSavedAtOnce)
 {
-    settings->setCaptureDestination(CaptureDestination::scratchpad);
-    const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
-    QList<std::optional<bool>> answers {std::nullopt, true, false};
-    QStringList appended;
-    coordinator->appendCaptureToScratchpad = [&](const QString &text) {
-        appended << text;
-        return answers.takeFirst();
-    };
-    for (int i = 0; i < 3; ++i)
-        coordinator->storeCapturedText({QStringLiteral("t%1").arg(i), std::nullopt, std::nullopt});
-    EXPECT_EQ(appended.size(), 3);
-    EXPECT_EQ(toasts,
-        (QStringList {QStringLiteral("Nothing selected"), QStringLiteral("Captured to Scratchpad"),
-            QStringLiteral("Draft unsaved. Open Scratchpad to recover.")}));
-    EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
+    QTemporaryDir folder;
+    QSettings preferences(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
+    AppSettings settings(&preferences);
+    ManualScheduler scheduler;
+    const QString storeFile = folder.filePath(QStringLiteral("Quorvelle.store"));
+    {
+        auto container = QuorvelleStore::makeContainer(storeFile);
+        ASSERT_TRUE(container.hasValue());
+        auto scratchpad
+            = ScratchpadController::create(container.value()->mainContext(), std::chrono::milliseconds(500), scheduler);
+        ASSERT_TRUE(scratchpad.hasValue());
+        AppCoordinator::Dependencies dependencies;
+        dependencies.container = std::move(container.value());
+        dependencies.settings = &settings;
+        dependencies.scratchpad = std::move(scratchpad.value());
+        AppCoordinator coordinator(std::move(dependencies));
+        QStringList toasts;
+        coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+        const qsizetype snippetsBefore = coordinator.container()->mainContext().fetch<Snippet>().value().size();
+
+        coordinator.storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
+        coordinator.storeCapturedText({QStringLiteral("second\n"), std::nullopt, std::nullopt});
+        coordinator.captureServicesText(QStringLiteral(" \n\t "));
+        coordinator.captureServicesText(std::nullopt);
+        EXPECT_EQ(toasts,
+            (QStringList {QStringLiteral("Captured to Scratchpad"), QStringLiteral("Captured to Scratchpad"),
+                QStringLiteral("Nothing selected"), QStringLiteral("Nothing selected")}));
+        EXPECT_EQ(coordinator.scratchpad()->text(), QStringLiteral("first\n\nsecond\n"));
+        EXPECT_EQ(coordinator.container()->mainContext().fetch<Snippet>().value().size(), snippetsBefore);
+    }
+    // Saved at once, without the autosave's delay.
+    auto reopened = QuorvelleStore::makeContainer(storeFile);
+    ASSERT_TRUE(reopened.hasValue());
+    auto note = QuorvelleStore::scratchpadNote(reopened.value()->mainContext());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_EQ(note.value()->text(), QStringLiteral("first\n\nsecond\n"));
 }
 
 } // namespace

@@ -22,12 +22,19 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
         {40, KeyCombo::commandMask, QStringLiteral("K")}, {8, KeyCombo::optionMask, QStringLiteral("C")});
     EXPECT_EQ(label.trayIcon()->toolTip(), QStringLiteral("Quorvelle\nQuick Insert: Ctrl+K\nCapture selection: Alt+C"));
 
-    bool quit = false;
-    label.onQuit = [&] { quit = true; };
+    QStringList asked;
+    label.onQuit = [&] { asked << QStringLiteral("quit"); };
+    label.onShowPanel
+        = [&](bool scratchpad) { asked << (scratchpad ? QStringLiteral("scratchpad") : QStringLiteral("launcher")); };
     ASSERT_NE(label.trayIcon()->contextMenu(), nullptr);
-    const QList<QAction *> actions = label.trayIcon()->contextMenu()->actions();
-    ASSERT_FALSE(actions.isEmpty());
-    EXPECT_EQ(actions.last()->text(), QStringLiteral("Quit Quorvelle"));
-    actions.last()->trigger();
-    EXPECT_TRUE(quit);
+    QStringList titles;
+    for (QAction *action : label.trayIcon()->contextMenu()->actions()) {
+        if (action->isSeparator())
+            continue;
+        titles << action->text();
+        action->trigger();
+    }
+    EXPECT_EQ(titles,
+        (QStringList {QStringLiteral("Quick Insert"), QStringLiteral("Scratchpad"), QStringLiteral("Quit Quorvelle")}));
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("launcher"), QStringLiteral("scratchpad"), QStringLiteral("quit")}));
 }

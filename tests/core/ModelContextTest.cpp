@@ -104,6 +104,57 @@ TEST_F(ModelContextTest, EveryStoredValueSurvivesAReopen)
     EXPECT_EQ(notes->first()->updatedAt(), used);
 }
 
+// Texts come back from the file as they were set, U+0000 included (only creation removes it,
+// and not from the source name). A lone surrogate, which has no UTF-8 form, comes back as U+FFFD
+// and takes no neighbour with it.
+TEST_F(ModelContextTest, TextsComeBackCharacterForCharacter)
+{
+    const QString nul(QChar(0));
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x") + QString(QChar(0xDC00)) + QStringLiteral("y");
+    const QString replaced = QStringLiteral("\uFFFDx\uFFFDy");
+    const struct
+    {
+        QString written;
+        QString read;
+    } rows[] = {
+        {QStringLiteral("App") + nul + QStringLiteral("z"), QStringLiteral("App") + nul + QStringLiteral("z")},
+        {nul, nul},
+        {QStringLiteral("a\u2028b\"\\/\r\n\t"), QStringLiteral("a\u2028b\"\\/\r\n\t")},
+        {QStringLiteral("e\u0301 \U0001F44D\U0001F3FD \u6771"), QStringLiteral("e\u0301 \U0001F44D\U0001F3FD \u6771")},
+        {lone, replaced},
+    };
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        for (const auto &row : rows) {
+            Snippet *snippet = context.insert(Snippet::create(
+                QStringLiteral("t"), QString(), QString(), {}, false, 0, nullptr, row.written, row.written));
+            snippet->setTitle(row.written);
+            snippet->setTrigger(row.written);
+            snippet->setBody(row.written);
+        }
+        context.insert(SnippetFolder::create(lone, 0, false));
+        context.insert(ScratchpadNote::create(lone, QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(context.save().hasValue());
+    }
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    auto snippets = context.fetch<Snippet>();
+    ASSERT_EQ(snippets->size(), qsizetype(std::size(rows)));
+    for (qsizetype i = 0; i < snippets->size(); ++i) {
+        SCOPED_TRACE(i);
+        const Snippet *snippet = snippets->at(i);
+        const QString &read = rows[i].read;
+        EXPECT_EQ(snippet->title(), read);
+        EXPECT_EQ(snippet->trigger(), read);
+        EXPECT_EQ(snippet->body(), read);
+        EXPECT_EQ(snippet->sourceAppName(), read);
+        EXPECT_EQ(snippet->sourceBundleID(), read);
+    }
+    EXPECT_EQ(context.fetch<SnippetFolder>()->first()->name(), replaced);
+    EXPECT_EQ(context.fetch<ScratchpadNote>()->first()->text(), replaced);
+}
+
 // Every set notifies, also of an equal value, and touches no other property of the object.
 TEST_F(ModelContextTest, EverySetNotifiesOnlyItsOwnProperty)
 {

@@ -333,6 +333,46 @@ TEST_F(QuorvelleStoreTest, TheInboxFolderAloneDecidesWhetherToSeed)
     EXPECT_NE(*QuorvelleStore::inboxFolder(context), nullptr);
 }
 
+// A failed save hands the error on and keeps what was inserted: a second call finds it pending
+// (no second set of samples, no second note) and the next save that succeeds writes it once.
+TEST_F(QuorvelleStoreTest, AFailedSeedOrNoteSaveKeepsItsInsertsForTheNextSave)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    RawDatabase raw(storePath());
+    ASSERT_EQ(raw.exec({QStringLiteral("CREATE TRIGGER refuse_folder BEFORE INSERT ON snippet_folder "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  QStringLiteral("CREATE TRIGGER refuse_note BEFORE INSERT ON scratchpad_note "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")}),
+        QString());
+
+    auto seeded = QuorvelleStore::seedIfNeeded(context);
+    ASSERT_FALSE(seeded.hasValue());
+    EXPECT_EQ(seeded.error().kind(), StoreError::Kind::SaveFailed);
+    auto note = QuorvelleStore::scratchpadNote(context);
+    ASSERT_FALSE(note.hasValue());
+    EXPECT_EQ(note.error().kind(), StoreError::Kind::SaveFailed);
+    auto pendingNotes = context.fetch<ScratchpadNote>();
+    ASSERT_EQ(pendingNotes->size(), 1);
+
+    // The pending folder and note are found: nothing is added twice.
+    ASSERT_TRUE(QuorvelleStore::seedIfNeeded(context).hasValue());
+    EXPECT_EQ(context.fetch<Snippet>()->size(), 4);
+    EXPECT_EQ(context.fetch<SnippetFolder>()->size(), 1);
+    auto again = QuorvelleStore::scratchpadNote(context);
+    ASSERT_TRUE(again.hasValue());
+    EXPECT_EQ(*again, pendingNotes->first());
+    EXPECT_TRUE(context.hasChanges());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM snippet")).toInt(), 0);
+
+    ASSERT_EQ(raw.exec({QStringLiteral("DROP TRIGGER refuse_folder"), QStringLiteral("DROP TRIGGER refuse_note")}),
+        QString());
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM snippet")).toInt(), 4);
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM snippet_folder WHERE is_inbox=1")).toInt(), 1);
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM scratchpad_note")).toInt(), 1);
+}
+
 TEST_F(QuorvelleStoreTest, TheScratchpadNoteIsFetchedOrCreatedOnce)
 {
     ManualScheduler clock;

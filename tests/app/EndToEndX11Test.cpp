@@ -1,0 +1,201 @@
+// The real programs on Xvfb with jwm: the application, the quorvelle tool and a Qt target window,
+// driven with the keyboard as a user would.
+#include "tests/app/AppProcess.h"
+
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString runXdotool(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The project's line-edit target program, talking over stdin and stdout.
+class Target
+{
+public:
+    Target()
+    {
+        m_process.start(
+            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"));
+        m_process.waitForStarted(30000);
+    }
+    ~Target()
+    {
+        send("quit");
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool waitForLine(const QByteArray &prefix, QByteArray *line = nullptr)
+    {
+        return waitUntil([&] {
+            m_buffer += m_process.readAllStandardOutput();
+            for (const QByteArray &candidate : m_buffer.split('\n')) {
+                if (candidate.startsWith(prefix)) {
+                    if (line)
+                        *line = candidate;
+                    m_buffer.clear();
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    void send(const QByteArray &command) { m_process.write(command + '\n'); }
+
+private:
+    QProcess m_process;
+    QByteArray m_buffer;
+};
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isValid() && sandbox.isValid());
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("hasCompletedOnboarding"), true);
+        preferences.setValue(QStringLiteral("showWelcomeAtLaunch"), false);
+        preferences.sync();
+        environment = sandbox.environment(&bus);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+
+    std::unique_ptr<AppRun> startApplication()
+    {
+        auto run = std::make_unique<AppRun>(environment);
+        EXPECT_TRUE(waitUntil(
+            [&] { return run->output().contains(QStringLiteral("Quorvelle is running")) || !run->isRunning(); }));
+        EXPECT_FALSE(run->output().contains(QStringLiteral("Could not register"))) << qPrintable(run->output());
+        return run;
+    }
+
+    QStringList storedBodies()
+    {
+        QStringList bodies;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return bodies;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        for (const Snippet *snippet : snippets.value())
+            if (snippet->folder() && snippet->folder()->isInbox())
+                bodies << snippet->body();
+        return bodies;
+    }
+
+    PrivateBus bus;
+    AppSandbox sandbox;
+    QProcessEnvironment environment;
+};
+
+TEST_F(EndToEnd, TheCaptureShortcutKeepsTheTargetsSelectionWhereTheSettingSays)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> destination;
+        QString toast;
+    };
+    for (const Case &c : {Case {"the scratchpad by default", std::nullopt, QStringLiteral("Captured to Scratchpad")},
+             Case {"the Captured folder", QStringLiteral("inbox"), QStringLiteral("Saved to Captured folder")}}) {
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        if (c.destination)
+            preferences.setValue(QStringLiteral("captureDestination"), *c.destination);
+        else
+            preferences.remove(QStringLiteral("captureDestination"));
+        preferences.sync();
+
+        auto app = startApplication();
+        ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+        Target target;
+        QByteArray ready;
+        ASSERT_TRUE(target.waitForLine("ready", &ready));
+        const QString window = QString::fromUtf8(ready.split(' ').value(1));
+        const QString selected = QStringLiteral("captured into ") + QString::fromUtf8(c.name);
+        target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
+        target.send("select 7 " + QByteArray::number(selected.size()) + " primary");
+        ASSERT_TRUE(target.waitForLine("selected"));
+        runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+        runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+        ASSERT_TRUE(waitUntil([&] { return app->output().contains(c.toast); })) << c.name << qPrintable(app->output());
+
+        // A logout: the quit saves without asking.
+        app->signal(SIGTERM);
+        ASSERT_TRUE(app->waitForExit());
+        EXPECT_EQ(app->exitCode(), 0) << c.name;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        if (c.destination) {
+            EXPECT_TRUE(storedBodies().contains(selected)) << qPrintable(storedBodies().join(u'|'));
+        } else {
+            auto note = QuorvelleStore::scratchpadNote(container.value()->mainContext());
+            ASSERT_TRUE(note.hasValue());
+            EXPECT_EQ(note.value()->text(), selected);
+        }
+    }
+}
+
+TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboardBack)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(app->output());
+
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
+    target.send("setclip text/plain=" + usersClipboard.toBase64());
+    ASSERT_TRUE(target.waitForLine("clipset"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
+    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+    // The user's clipboard comes back once the target has fetched the pasted text.
+    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
+    EXPECT_TRUE(waitUntil([&] {
+        target.send("dumpclip");
+        QByteArray line;
+        return target.waitForLine("clip", &line) && line.contains(restored);
+    }));
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+} // namespace
