@@ -138,6 +138,8 @@ void ScratchpadEditor::showText(const QString &text)
     cursor.setPosition(qMin(position, document()->characterCount() - 1));
     setTextCursor(cursor);
     m_updating = false;
+    // The old selection went with the old text: whoever reads the selection must not act on it.
+    emit selectionEdited(selection());
 }
 
 std::optional<TextSelection> ScratchpadEditor::selection() const

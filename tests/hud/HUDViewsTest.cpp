@@ -217,6 +217,12 @@ TEST_F(HUDViewsTest, ScratchpadSelectionIsSharedWithTheModel)
 
     model.setScratchpadSelection(TextSelection {0, 5});
     EXPECT_EQ(editor->textCursor().selectedText(), "hello");
+
+    // Text that arrives from elsewhere (a capture, a push) replaces what the editor shows and
+    // with it the selection: an insert then takes all of the text, not the stale range.
+    scratchpad->append("captured");
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "hello world\n\ncaptured");
 }
 
 TEST_F(HUDViewsTest, EditingTheScratchpadKeepsWhatWasNotTouched)
