@@ -51,7 +51,12 @@ QString CaptureToastView::text() const
 void CaptureToastView::update()
 {
     // The message may name a file or hold pushed text: never rich text, one line.
-    m_text->setText(m_model.message());
+    QString line = m_model.message();
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    m_text->setText(line);
     const QIcon icon = SymbolIcons::icon(m_model.systemImage());
     m_icon->setPixmap(icon.pixmap(16, 16));
     m_icon->setVisible(!icon.isNull());

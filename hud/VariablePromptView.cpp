@@ -6,6 +6,7 @@
 #include "hud/ElidedLabel.h"
 #include "hud/HUDStyle.h"
 #include "hud/RoundedBox.h"
+#include "hud/ScratchpadEditor.h"
 #include "hud/SymbolIcons.h"
 #include "hud/VariablePrompt.h"
 
@@ -115,7 +116,7 @@ VariablePromptView::VariablePromptView(std::shared_ptr<VariablePrompt> prompt, b
             editor->viewport()->setAutoFillBackground(false);
             connect(editor, &QPlainTextEdit::textChanged, this, [this, name, editor] {
                 if (!m_updating)
-                    m_prompt->setValue(name, editor->toPlainText());
+                    m_prompt->setValue(name, ScratchpadEditor::plainText(*editor->document()));
             });
             editor->installEventFilter(this);
             auto *box = new RoundedBox(editor, 6, 6, row, QPalette::Base, true);
@@ -228,7 +229,7 @@ void VariablePromptView::syncValues()
             if (line->text() != value)
                 line->setText(value);
         } else if (auto *editor = qobject_cast<QPlainTextEdit *>(it.value())) {
-            if (editor->toPlainText() != value)
+            if (ScratchpadEditor::plainText(*editor->document()) != value)
                 editor->setPlainText(value);
         } else if (auto *choice = qobject_cast<ChoiceField *>(it.value())) {
             choice->setSelection(value);

@@ -1,16 +1,24 @@
+#include "core/ModelContainer.h"
+#include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
 #include "hud/FloatingHUDPanel.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
+#include "hud/ScratchpadController.h"
 #include "platform/KeyCodes.h"
 #include "tests/hud/RecordingAnnouncer.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -128,6 +136,29 @@ TEST_F(HUDControllerTest, HidePathRunsOncePerShowing)
     controller->panel().close();
     EXPECT_EQ(didHide, 2);
     EXPECT_FALSE(controller->isVisible());
+}
+
+TEST_F(HUDControllerTest, HidingSavesTheScratchpadOnce)
+{
+    auto container = QuorvelleStore::makeContainer(true);
+    ASSERT_TRUE(container);
+    ManualScheduler scheduler;
+    auto scratchpad = ScratchpadController::create((*container)->mainContext(), 500ms, scheduler);
+    ASSERT_TRUE(scratchpad);
+    // What the panel's owner installs: the draft is written when the panel goes away.
+    controller->onDidHide = [&] { (void)(*scratchpad)->saveNow(); };
+    QSignalSpy written(&(*scratchpad)->note(), &ScratchpadNote::textChanged);
+
+    controller->show(HUDMode::scratchpad);
+    (*scratchpad)->setText("typed just before the click outside");
+    controller->panel().close();
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_EQ((*scratchpad)->note().text(), "typed just before the click outside");
+    // The autosave that the edit scheduled was cancelled by that save: nothing is written twice.
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    scheduler.advance(1s);
+    controller->hide();
+    EXPECT_EQ(written.count(), 1);
 }
 
 TEST_F(HUDControllerTest, KeysGoThroughTheKeyTableFirst)

@@ -12,6 +12,7 @@
 #include "hud/ShortcutButton.h"
 #include "hud/VariablePrompt.h"
 #include "hud/VariablePromptView.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -215,6 +217,51 @@ TEST_F(HUDViewsTest, ScratchpadSelectionIsSharedWithTheModel)
 
     model.setScratchpadSelection(TextSelection {0, 5});
     EXPECT_EQ(editor->textCursor().selectedText(), "hello");
+
+    // Text that arrives from elsewhere (a capture, a push) replaces what the editor shows and
+    // with it the selection: an insert then takes all of the text, not the stale range.
+    scratchpad->append("captured");
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "hello world\n\ncaptured");
+}
+
+TEST_F(HUDViewsTest, EditingTheScratchpadKeepsWhatWasNotTouched)
+{
+    ScratchpadEditor *editor = root->scratchpadView()->editor();
+    // The text document keeps none of CR LF, CR, and its plain text no no-break space or line
+    // separator: the edit must still leave them as they were.
+    const QString draft = QString::fromUtf8("one\r\ntwo\u00a0three\u2028four\rfive\te\u0301 👩‍💻\r\n");
+    scratchpad->setText(draft);
+    auto moveTo = [&](QTextCursor::MoveOperation where) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(where);
+        editor->setTextCursor(cursor);
+    };
+
+    moveTo(QTextCursor::End);
+    QTest::keyClicks(editor, "X");
+    EXPECT_EQ(scratchpad->text(), draft + "X");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(scratchpad->text(), draft + "X\n");
+
+    // Joining the first two lines removes the whole CR LF.
+    moveTo(QTextCursor::Start);
+    moveTo(QTextCursor::EndOfBlock);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(scratchpad->text(), QString::fromUtf8("onetwo\u00a0three\u2028four\rfive\te\u0301 👩‍💻\r\nX\n"));
+
+    // Selections are offsets into the draft, past the CR LF that the editor shows as one break.
+    scratchpad->setText(draft);
+    QTextCursor cursor = editor->textCursor();
+    const int twoAt = int(editor->toPlainText().indexOf("two"));
+    cursor.setPosition(twoAt);
+    cursor.setPosition(twoAt + 3, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "two");
+    const auto added = scratchpad->append("added");
+    model.setScratchpadSelection(added);
+    EXPECT_EQ(editor->textCursor().selectedText(), "added");
+    EXPECT_EQ(scratchpad->selectedOrAllText(model.scratchpadSelection()), "added");
 }
 
 TEST_F(HUDViewsTest, RecoveryBannerAndRetry)
@@ -244,7 +291,7 @@ TEST_F(HUDViewsTest, PresentingTheScratchpadFocusesTheEditorEachTime)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
     for (int i = 0; i < 2; ++i) {
         model.present(HUDMode::scratchpad);
-        QTRY_COMPARE(root->focusWidget(), static_cast<QWidget *>(root->scratchpadView()->editor()));
+        EXPECT_EVENTUALLY(root->focusWidget() == root->scratchpadView()->editor());
         root->launcher()->searchField()->setFocus();
     }
 }
@@ -287,6 +334,19 @@ TEST(VariablePromptViewTest, ControlsByKind)
     EXPECT_TRUE(segmented->segments().at(0)->isChecked());
 }
 
+TEST(VariablePromptViewTest, AMultilineValueKeepsWhatWasTyped)
+{
+    auto p = std::make_shared<VariablePrompt>("T", "{{notes:multiline}}",
+        QList<TemplateVariable> {field("notes", VariableKind::multiline())}, InsertionMode::paste, std::nullopt);
+    VariablePromptView view(p, false);
+    auto *editor = qobject_cast<QPlainTextEdit *>(view.control("notes"));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QString::fromUtf8("10\u00a0km"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "ok");
+    EXPECT_EQ(p->value("notes"), QString::fromUtf8("10\u00a0km\nok"));
+}
+
 TEST(VariablePromptViewTest, FocusFollowsThePrompt)
 {
     auto p = std::make_shared<VariablePrompt>("T", "{{a}} {{b}} {{c}}",
@@ -297,7 +357,7 @@ TEST(VariablePromptViewTest, FocusFollowsThePrompt)
     view.resize(720, 380);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(view.focusWidget(), view.control("a"));
+    ASSERT_EVENTUALLY(view.focusWidget() == view.control("a"));
 
     p->moveFocus(1);
     EXPECT_EQ(view.focusWidget(), view.control("b"));

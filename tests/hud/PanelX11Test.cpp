@@ -7,6 +7,7 @@
 #include "hud/QuickLauncherView.h"
 #include "hud/ScratchpadController.h"
 #include "platform/KeyCodes.h"
+#include "tests/support/Eventually.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -151,8 +152,10 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
     ASSERT_TRUE(x11.isValid());
 
     Target target;
-    QTRY_VERIFY_WITH_TIMEOUT(target.window != XCB_NONE, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(x11.isWithin(x11.inputFocus(), target.window), 20000);
+    // A second process starting on a busy machine: a longer bound than the in-process waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.window != XCB_NONE; }, 20000)) << "the target never showed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.isWithin(x11.inputFocus(), target.window); }, 20000))
+        << "the target never got the input focus";
 
     auto container = QuorvelleStore::makeContainer(true);
     ASSERT_TRUE(container);
@@ -179,34 +182,33 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
 
     controller->show(HUDMode::launcher);
     QLineEdit *search = root->launcher()->searchField();
-    QTRY_VERIFY_WITH_TIMEOUT(controller->panel().isVisible() && search->hasFocus(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(QWidget::keyboardGrabber() == &controller->panel()
-            || QGuiApplication::focusWindow() == controller->panel().windowHandle(),
-        10000);
+    ASSERT_EVENTUALLY(controller->panel().isVisible() && search->hasFocus());
+    ASSERT_EVENTUALLY(QWidget::keyboardGrabber() == &controller->panel()
+        || QGuiApplication::focusWindow() == controller->panel().windowHandle());
 
     for (quint32 key : {letter('d'), letter('o'), letter('c')})
         x11.tap(key);
-    QTRY_COMPARE_WITH_TIMEOUT(search->text(), QStringLiteral("doc"), 10000);
+    ASSERT_EVENTUALLY(search->text() == QStringLiteral("doc"));
     EXPECT_EQ(model.query(), "doc");
     EXPECT_TRUE(x11.isWithin(x11.inputFocus(), target.window)) << "the panel took the X input focus";
     EXPECT_TRUE(target.text.isEmpty());
 
     x11.tap(KeyCodes::escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller->isVisible(), 10000);
+    ASSERT_EVENTUALLY(!controller->isVisible());
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(x11.isWithin(x11.inputFocus(), target.window));
     x11.tap(letter('x'));
-    QTRY_COMPARE_WITH_TIMEOUT(target.text, QStringLiteral("x"), 10000);
+    ASSERT_EVENTUALLY(target.text == QStringLiteral("x"));
 
     // The launcher hot key while the panel holds its grab reaches the hot-key handler.
     controller->show(HUDMode::launcher);
-    QTRY_VERIFY_WITH_TIMEOUT(controller->panel().isVisible() && search->hasFocus(), 10000);
+    ASSERT_EVENTUALLY(controller->panel().isVisible() && search->hasFocus());
     x11.tap(KeyCodes::space, true);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller->isVisible(), 10000);
+    ASSERT_EVENTUALLY(!controller->isVisible());
     EXPECT_EQ(hidden, 2);
     EXPECT_TRUE(search->text().isEmpty());
     x11.tap(letter('y'));
-    QTRY_COMPARE_WITH_TIMEOUT(target.text, QStringLiteral("xy"), 10000);
+    EXPECT_EVENTUALLY(target.text == QStringLiteral("xy"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "hud/HUDModel.h"
 #include "hud/QuickLauncherView.h"
+#include "tests/support/Eventually.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -223,7 +224,7 @@ TEST_F(QuickLauncherViewTest, MovingTheSelectionScrollsItIntoView)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QListView *listView = view.resultsList();
     model.setSelectedIndex(40);
-    QTRY_VERIFY(listView->viewport()->rect().contains(listView->visualRect(listView->model()->index(40, 0))));
+    EXPECT_EVENTUALLY(listView->viewport()->rect().contains(listView->visualRect(listView->model()->index(40, 0))));
 }
 
 } // namespace

@@ -65,6 +65,15 @@ TEST_F(ToastControllerTest, MessagesArePlainText)
     const auto *label = toasts.panel().findChild<QLabel *>();
     ASSERT_TRUE(label);
     EXPECT_EQ(toasts.panel().text(), "<img src=x> & <b>bold</b>");
+    for (const QLabel *shown : toasts.panel().findChildren<QLabel *>()) {
+        if (!shown->text().isEmpty()) {
+            EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+        }
+    }
+
+    // A file name from outside may hold line breaks: the toast stays one line.
+    toasts.show(QString::fromUtf8("Rejected a\nb\r\nc\u2028d"), "exclamationmark.triangle.fill");
+    EXPECT_EQ(toasts.panel().text(), "Rejected a b  c d");
 }
 
 TEST_F(ToastControllerTest, PlacedAtTheTopCentreOfThePointersScreen)

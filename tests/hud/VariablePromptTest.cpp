@@ -193,6 +193,33 @@ TEST(HUDModelPromptTest, KeysFollowTheFocusedFieldKind)
     EXPECT_FALSE(model.focusedFieldKind());
 }
 
+TEST(HUDModelPromptTest, EndingAPromptReturnsToTheModeBeforeTheFirst)
+{
+    HUDModel model;
+    model.setMode(HUDMode::scratchpad);
+    QSignalSpy promptSpy(&model, &HUDModel::promptChanged);
+    QSignalSpy modeSpy(&model, &HUDModel::modeChanged);
+    const auto first = prompt(abc());
+    const auto second = prompt(abc());
+    model.beginPrompt(first);
+    model.beginPrompt(second);
+    EXPECT_EQ(model.prompt(), second);
+    EXPECT_EQ(model.mode(), HUDMode::prompt);
+    EXPECT_EQ(modeSpy.count(), 1);
+
+    model.endPrompt();
+    EXPECT_FALSE(model.prompt());
+    EXPECT_EQ(model.mode(), HUDMode::scratchpad);
+    EXPECT_EQ(promptSpy.count(), 3);
+    EXPECT_EQ(modeSpy.count(), 2);
+
+    // Without a prompt there is nothing to end: the mode stays.
+    model.setMode(HUDMode::launcher);
+    model.endPrompt();
+    EXPECT_EQ(model.mode(), HUDMode::launcher);
+    EXPECT_EQ(promptSpy.count(), 3);
+}
+
 TEST(HUDModelPromptTest, CopiesOutputAndTitles)
 {
     HUDModel model;
