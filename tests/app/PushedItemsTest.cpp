@@ -2,9 +2,12 @@
 #include "app/AppCoordinator.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
+#include "hud/ScratchpadController.h"
 #include "kit/QuorvelleInbox.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,12 @@ protected:
         AppCoordinator::Dependencies dependencies;
         dependencies.container = std::move(container.value());
         dependencies.inboxDirectory = inboxDirectory();
+        if (withScratchpad) {
+            auto scratchpad = ScratchpadController::create(
+                dependencies.container->mainContext(), std::chrono::milliseconds(500), scheduler);
+            ASSERT_TRUE(scratchpad.hasValue());
+            dependencies.scratchpad = std::move(scratchpad.value());
+        }
         coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
         coordinator->injectedToast = [this](const QString &message, const QString &) { toasts << message; };
     }
@@ -61,6 +70,8 @@ protected:
     }
 
     QTemporaryDir folder;
+    ManualScheduler scheduler;
+    bool withScratchpad = false;
     std::unique_ptr<AppCoordinator> coordinator;
     QStringList toasts;
 };
@@ -188,6 +199,39 @@ TEST_F(PushedItems, TheDrainAtStartTakesInWhatWaitedAndSumsItUp)
     toasts.clear();
     coordinator->handleInboxDoorbell(QStringLiteral("00000000-0000-0000-0000-000000000000.json"));
     EXPECT_EQ(toasts, QStringList {QStringLiteral("1 pushed item could not be imported")});
+}
+
+TEST_F(PushedItems, AScratchpadPushIsAppendedOnceAndABadFileIsMovedAside)
+{
+    withScratchpad = true;
+    open();
+    coordinator->scratchpad()->setText(QStringLiteral("notes"));
+    ASSERT_TRUE(coordinator->scratchpad()->saveNow());
+    const InboxPayload payload = payloadWith(InboxPayload::Destination::scratchpad, QStringLiteral("pushed"));
+    coordinator->handleInboxDoorbell(push(payload));
+    // The same payload again, as when deleting its file had failed: nothing is appended twice.
+    coordinator->handleInboxDoorbell(push(payload));
+    EXPECT_EQ(toasts, (QStringList {QStringLiteral("Added to Scratchpad"), QStringLiteral("Added to Scratchpad")}));
+    EXPECT_EQ(coordinator->scratchpad()->text(), QStringLiteral("notes\n\npushed"));
+    EXPECT_TRUE(QDir(inboxDirectory()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+
+    const QString badName = QStringLiteral("%1.json").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    QFile bad(QDir(inboxDirectory()).filePath(badName));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("[]");
+    bad.close();
+    toasts.clear();
+    coordinator->handleInboxDoorbell(badName);
+    // Moved aside, so the drain that follows does not see it again.
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not read a pushed item")});
+    EXPECT_FALSE(QFile::exists(bad.fileName()));
+    EXPECT_TRUE(QFile::exists(QDir(inboxDirectory()).filePath(QStringLiteral("Rejected/") + badName)));
+
+    // Stored in the file, not only in memory.
+    open();
+    auto note = QuorvelleStore::scratchpadNote(context());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_EQ(note.value()->text(), QStringLiteral("notes\n\npushed"));
 }
 
 } // namespace
