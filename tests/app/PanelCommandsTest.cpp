@@ -3,6 +3,7 @@
 #include "app/AppCoordinator.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
@@ -290,6 +291,43 @@ TEST_F(PanelCommands, SelectionFocusAndDismissAreHandedToTheirModels)
     command(HUDCommand::Kind::submitPrompt);
     settle();
     EXPECT_TRUE(keys.strokes.isEmpty());
+}
+
+TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
+{
+    windows.front = FakeFrontWindowProvider::window(42, 4242);
+    showLauncherWith(QString());
+    // Under tests no target is recorded, whatever is in front.
+    EXPECT_FALSE(coordinator->insertionTarget().has_value());
+    EXPECT_TRUE(model().isPasteAvailable());
+    const qsizetype before = model().snippets().size();
+    coordinator->container()->mainContext().insert(
+        Snippet::create(QStringLiteral("Added meanwhile"), QString(), QStringLiteral("new"), {}, false, 2));
+    trusted = false;
+    command(HUDCommand::Kind::dismiss);
+    showLauncherWith(QString());
+    EXPECT_FALSE(model().isPasteAvailable());
+    EXPECT_EQ(model().snippets().size(), before + 1);
+
+    // Hiding the panel stores the scratchpad at once.
+    coordinator->scratchpad()->setText(QStringLiteral("typed in the panel"));
+    command(HUDCommand::Kind::dismiss);
+    auto note = QuorvelleStore::scratchpadNote(coordinator->container()->mainContext());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_EQ(note.value()->text(), QStringLiteral("typed in the panel"));
+}
+
+TEST_F(PanelCommands, ASnippetDeletedDuringItsPasteIsPastedAndNothingComplains)
+{
+    showLauncherWith(QStringLiteral("greet"));
+    command(HUDCommand::Kind::insertSelected);
+    ModelContext &context = coordinator->container()->mainContext();
+    context.remove(plain);
+    ASSERT_TRUE(context.save().hasValue());
+    settle();
+    EXPECT_TRUE(keys.strokes.contains(QStringLiteral("Ctrl+v")));
+    EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u'\n'));
+    EXPECT_FALSE(context.hasChanges());
 }
 
 } // namespace
