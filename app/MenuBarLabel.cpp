@@ -5,6 +5,7 @@
 #include "kit/Logging.h"
 #include "resources/SymbolTable.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -20,6 +21,37 @@ MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
     , m_launcher {49, KeyCombo::optionMask, QStringLiteral("Space")}
     , m_capture {8, KeyCombo::controlMask | KeyCombo::optionMask, QStringLiteral("C")}
 {
+    // Until the tray window lands, the icon's menu carries its main entries.
+    m_menu = std::make_unique<QMenu>();
+    m_menu->addAction(QStringLiteral("Quick Insert"), this, [this] {
+        if (onShowPanel)
+            onShowPanel(false);
+    });
+    m_menu->addAction(QStringLiteral("Scratchpad"), this, [this] {
+        if (onShowPanel)
+            onShowPanel(true);
+    });
+    // The toast of a stopped paste sends the user here for its text.
+    m_pasteStoppedSection = m_menu->addSection(QStringLiteral("Paste stopped"));
+    m_copyStoppedPaste = m_menu->addAction(QStringLiteral("Copy text"), this, [this] {
+        if (m_coordinator)
+            m_coordinator->retryInterruptedPaste();
+    });
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Quorvelle"), this, [this] {
+        if (onQuit)
+            onQuit();
+    });
+    if (m_coordinator)
+        connect(m_coordinator, &AppCoordinator::interruptedPasteChanged, this, &MenuBarLabel::showStoppedPaste);
+    showStoppedPaste();
+}
+
+void MenuBarLabel::showStoppedPaste()
+{
+    const bool stopped = m_coordinator && m_coordinator->interruptedPaste().has_value();
+    m_pasteStoppedSection->setVisible(stopped);
+    m_copyStoppedPaste->setVisible(stopped);
 }
 
 MenuBarLabel::~MenuBarLabel() = default;
@@ -34,21 +66,6 @@ bool MenuBarLabel::show()
     }
     if (!m_tray) {
         m_tray = std::make_unique<QSystemTrayIcon>(SymbolTable::icon(symbol));
-        // Until the tray window lands, the icon's menu carries its main entries.
-        m_menu = std::make_unique<QMenu>();
-        m_menu->addAction(QStringLiteral("Quick Insert"), this, [this] {
-            if (onShowPanel)
-                onShowPanel(false);
-        });
-        m_menu->addAction(QStringLiteral("Scratchpad"), this, [this] {
-            if (onShowPanel)
-                onShowPanel(true);
-        });
-        m_menu->addSeparator();
-        m_menu->addAction(QStringLiteral("Quit Quorvelle"), this, [this] {
-            if (onQuit)
-                onQuit();
-        });
         m_tray->setContextMenu(m_menu.get());
         m_tray->setToolTip(helpText());
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppCoordinator;
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -32,16 +33,21 @@ public:
     QString helpText() const;
 
     // The entries of the icon's menu, until the tray window takes their place: the panel in one
-    // of its two modes, and quit.
+    // of its two modes, the text of a stopped paste (shown only while there is one), and quit.
     std::function<void(bool scratchpad)> onShowPanel;
     std::function<void()> onQuit;
 
     QSystemTrayIcon *trayIcon() const { return m_tray.get(); }
+    QMenu *menu() const { return m_menu.get(); }
 
 private:
+    void showStoppedPaste();
+
     AppCoordinator *m_coordinator;
     KeyCombo m_launcher;
     KeyCombo m_capture;
     std::unique_ptr<QMenu> m_menu;
+    QAction *m_pasteStoppedSection = nullptr;
+    QAction *m_copyStoppedPaste = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

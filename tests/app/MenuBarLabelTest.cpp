@@ -1,5 +1,14 @@
 #include "app/AppCoordinator.h"
 #include "app/MenuBarLabel.h"
+#include "services/PasteboardBorrower.h"
+#include "services/SnippetInsertionService.h"
+#include "tests/support/FakeClipboardPort.h"
+#include "tests/support/FakeFrontWindowProvider.h"
+#include "tests/support/FakeKeystrokeSink.h"
+#include "tests/support/ManualScheduler.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -26,4 +35,47 @@ TEST(MenuBarLabel, WithoutATrayTheWelcomeWindowIsAskedFor)
     MenuBarLabel label(&coordinator);
     EXPECT_FALSE(label.show());
     EXPECT_EQ(opened, QStringList {QStringLiteral("welcome")});
+}
+
+// The toast of a stopped paste says to copy the text from Quorvelle: the icon's menu offers it
+// while there is one.
+TEST(MenuBarLabel, TheMenuCopiesTheTextOfAStoppedPaste)
+{
+    ManualScheduler scheduler;
+    FakeClipboardPort clipboard;
+    FakeKeystrokeSink keys;
+    FakeFrontWindowProvider windows;
+    PasteboardBorrower borrower(clipboard);
+    SnippetInsertionService::Dependencies insertion;
+    insertion.settings = [] { return InsertionSettings {true, 150}; };
+    insertion.borrower = &borrower;
+    insertion.keystrokes = KeystrokePoster::live(keys);
+    insertion.isTrusted = [] { return true; };
+    insertion.windows = &windows;
+    insertion.scheduler = &scheduler;
+    AppCoordinator::Dependencies dependencies;
+    dependencies.insertionService = std::make_unique<SnippetInsertionService>(std::move(insertion));
+    dependencies.borrower = &borrower;
+    AppCoordinator coordinator(std::move(dependencies));
+    QStringList toasts;
+    coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+
+    MenuBarLabel label(&coordinator);
+    const auto entry = [&]() -> QAction * {
+        for (QAction *action : label.menu()->actions())
+            if (action->text() == QLatin1String("Copy text"))
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_FALSE(entry()->isVisible());
+
+    coordinator.setInterruptedPaste(ExpandedSnippet {QStringLiteral("stopped text"), 0});
+    EXPECT_TRUE(entry()->isVisible());
+    entry()->trigger();
+    scheduler.advance(std::chrono::milliseconds(5000));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("stopped text"));
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Copied to Clipboard")});
+    EXPECT_FALSE(coordinator.interruptedPaste().has_value());
+    EXPECT_FALSE(entry()->isVisible());
 }

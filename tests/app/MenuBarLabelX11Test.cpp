@@ -29,7 +29,8 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
     ASSERT_NE(label.trayIcon()->contextMenu(), nullptr);
     QStringList titles;
     for (QAction *action : label.trayIcon()->contextMenu()->actions()) {
-        if (action->isSeparator())
+        // The stopped paste's entry shows only while there is one.
+        if (action->isSeparator() || !action->isVisible())
             continue;
         titles << action->text();
         action->trigger();
