@@ -139,3 +139,17 @@ size_t qHash(const KeyCombo &combo, size_t seed)
 {
     return qHashMulti(seed, combo.keyCode, combo.carbonModifiers, combo.keyLabel);
 }
+
+quint64 KeyCombo::modifierFlagsFrom(Qt::KeyboardModifiers modifiers)
+{
+    quint64 flags = 0;
+    if (modifiers & Qt::ControlModifier)
+        flags |= commandFlag;
+    if (modifiers & Qt::AltModifier)
+        flags |= optionFlag;
+    if (modifiers & Qt::MetaModifier)
+        flags |= controlFlag;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= shiftFlag;
+    return flags;
+}

@@ -35,6 +35,9 @@ struct KeyCombo
     static std::optional<KeyCombo> fromDictionary(const QVariantMap &dictionary);
     // The mask bits of the four modifier flags; every other flag is ignored.
     static quint32 carbonModifiersFrom(quint64 modifierFlags);
+    // The stored event flags of Qt's modifiers in Qt's portable roles: Ctrl is command, Alt is
+    // option, Meta (Super) is control, Shift is shift; keypad and AltGr are ignored.
+    static quint64 modifierFlagsFrom(Qt::KeyboardModifiers modifiers);
     // The combo of a recorded key press, or none when no command, option or control is held.
     static std::optional<KeyCombo> fromKeyPress(
         quint16 keyCode, const std::optional<QString> &characters, quint64 modifierFlags);

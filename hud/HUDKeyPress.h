@@ -17,5 +17,4 @@ struct HUDKeyPress
     bool isAutoRepeat = false;
 
     static HUDKeyPress fromEvent(const QKeyEvent &event);
-    static quint64 flagsOf(Qt::KeyboardModifiers modifiers);
 };

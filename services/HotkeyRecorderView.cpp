@@ -121,7 +121,7 @@ void HotkeyRecorderView::handleRecordingKey(const QKeyEvent &event)
 {
     if (isModifierKey(event.key()))
         return;
-    const quint64 flags = modifierFlags(event.modifiers());
+    const quint64 flags = KeyCombo::modifierFlagsFrom(event.modifiers());
     // The stored code names the key's place, whatever the layout makes it type.
     const std::optional<quint32> keyCode = KeyCodes::fromXKeycode(event.nativeScanCode());
     if (!keyCode) {
@@ -144,20 +144,6 @@ void HotkeyRecorderView::handleRecordingKey(const QKeyEvent &event)
     refresh();
     emit comboChanged(m_combo);
     stopRecording();
-}
-
-quint64 HotkeyRecorderView::modifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    quint64 flags = 0;
-    if (modifiers & Qt::ControlModifier)
-        flags |= KeyCombo::commandFlag;
-    if (modifiers & Qt::AltModifier)
-        flags |= KeyCombo::optionFlag;
-    if (modifiers & Qt::MetaModifier)
-        flags |= KeyCombo::controlFlag;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= KeyCombo::shiftFlag;
-    return flags;
 }
 
 bool HotkeyRecorderView::eventFilter(QObject *watched, QEvent *event)

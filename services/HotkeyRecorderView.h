@@ -38,10 +38,6 @@ public:
     // recording; anything else beeps and recording goes on. Modifier keys alone are ignored.
     void handleRecordingKey(const QKeyEvent &event);
 
-    // The stored event flags of Qt's modifiers: Ctrl is command, Alt option, Meta (Super)
-    // control, Shift shift. The keypad and AltGr (group switch) flags are ignored.
-    static quint64 modifierFlags(Qt::KeyboardModifiers modifiers);
-
 signals:
     void comboChanged(const KeyCombo &combo);
 

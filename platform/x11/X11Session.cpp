@@ -56,11 +56,11 @@ qint64 X11Session::clientPid(quint32 window)
     xcb_connection_t *c = connection();
     if (!c || !window)
         return -1;
-    xcb_res_client_id_spec_t spec;
-    spec.client = window;
-    spec.mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID;
+    xcb_res_client_id_spec_t clientId;
+    clientId.client = window;
+    clientId.mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID;
     xcb_res_query_client_ids_reply_t *reply
-        = xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+        = xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &clientId), nullptr);
     if (!reply)
         return -1;
     qint64 pid = -1;

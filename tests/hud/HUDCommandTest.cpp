@@ -166,7 +166,7 @@ TEST(HUDKeyPressTest, ModifiersInStoredNumberingWithKeypadIgnored)
         keyEvent(Qt::Key_Enter, xReturn, Qt::ControlModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier));
     EXPECT_EQ(press.keyCode, KeyCodes::keypadEnter);
     EXPECT_EQ(press.modifierFlags, KeyCombo::commandFlag);
-    EXPECT_EQ(HUDKeyPress::flagsOf(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier),
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier),
         KeyCombo::shiftFlag | KeyCombo::optionFlag | KeyCombo::controlFlag);
 
     const HUDKeyPress repeat = HUDKeyPress::fromEvent(keyEvent(Qt::Key_Down, 116, Qt::KeypadModifier, true));

@@ -216,11 +216,11 @@ TEST_F(Recorder, AnAmpersandLabelIsShownAsItIs)
 
 TEST(RecorderModifierFlags, QtModifiersMapToTheStoredFlags)
 {
-    EXPECT_EQ(HotkeyRecorderView::modifierFlags(Qt::ControlModifier), KeyCombo::commandFlag);
-    EXPECT_EQ(HotkeyRecorderView::modifierFlags(Qt::AltModifier), KeyCombo::optionFlag);
-    EXPECT_EQ(HotkeyRecorderView::modifierFlags(Qt::MetaModifier), KeyCombo::controlFlag);
-    EXPECT_EQ(HotkeyRecorderView::modifierFlags(Qt::ShiftModifier), KeyCombo::shiftFlag);
-    EXPECT_EQ(HotkeyRecorderView::modifierFlags(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
-    EXPECT_EQ(KeyCombo::carbonModifiersFrom(HotkeyRecorderView::modifierFlags(Qt::ControlModifier | Qt::MetaModifier)),
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::ControlModifier), KeyCombo::commandFlag);
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::AltModifier), KeyCombo::optionFlag);
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::MetaModifier), KeyCombo::controlFlag);
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::ShiftModifier), KeyCombo::shiftFlag);
+    EXPECT_EQ(KeyCombo::modifierFlagsFrom(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
+    EXPECT_EQ(KeyCombo::carbonModifiersFrom(KeyCombo::modifierFlagsFrom(Qt::ControlModifier | Qt::MetaModifier)),
         KeyCombo::commandMask | KeyCombo::controlMask);
 }
