@@ -2,7 +2,7 @@
 
 #include "kit/Unicode.h"
 
-#include <QCollator>
+#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <vector>
@@ -423,8 +423,6 @@ struct Entry
 class TitleOrder
 {
 public:
-    TitleOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
-
     // `inInputOrder` holds the entries' summaries by ordinal.
     template <typename SameKeys>
     void sortRuns(
@@ -445,7 +443,7 @@ public:
                     needsKey[size_t(entries[i].ordinal)] = 1;
             } else if (end - begin > 1) {
                 std::stable_sort(entries.begin() + begin, entries.begin() + end, [&](const Entry &a, const Entry &b) {
-                    return m_collator.compare(a.summary->title, b.summary->title) < 0;
+                    return Unicode::localeCompare(a.summary->title, b.summary->title) < 0;
                 });
             }
             begin = end;
@@ -456,7 +454,7 @@ public:
         std::vector<std::optional<QCollatorSortKey>> keys(entries.size());
         for (size_t o = 0; o < entries.size(); ++o) {
             if (needsKey[o])
-                keys[o].emplace(m_collator.sortKey(inInputOrder[o]->title));
+                keys[o].emplace(Unicode::localeSortKey(inInputOrder[o]->title));
         }
         // Each run is sorted as a compact list of (key, place in run); the place breaks ties, which
         // keeps equal titles in input order without the merge sort's buffer.
@@ -478,8 +476,6 @@ public:
 
 private:
     static constexpr size_t keyedRunLength = 16;
-
-    QCollator m_collator;
 };
 
 // The empty query's order before titles: used before never used, and the later use first.

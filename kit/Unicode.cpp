@@ -328,6 +328,11 @@ int Unicode::localeCompare(QStringView a, QStringView b)
     return collators().titles.compare(a, b);
 }
 
+QCollatorSortKey Unicode::localeSortKey(const QString &text)
+{
+    return collators().titles.sortKey(text);
+}
+
 int Unicode::localeStandardCompare(QStringView a, QStringView b)
 {
     return collators().standard.compare(a, b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -45,6 +46,9 @@ int compareCodePoints(QStringView a, QStringView b);
 // The user's locale collation (QCollator, current default locale), case-insensitive, for
 // sorting titles and tags.
 int localeCompare(QStringView a, QStringView b);
+// The key of that same order: comparing two keys gives localeCompare's answer, far cheaper when
+// one text is compared many times (sorting a long run of titles).
+QCollatorSortKey localeSortKey(const QString &text);
 // The same, with digit runs compared by numeric value ("Folder 2" before "Folder 10"): the
 // order a file manager shows.
 int localeStandardCompare(QStringView a, QStringView b);
