@@ -47,6 +47,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_isTrusted(std::move(dependencies.isTrusted))
     , m_makePanelContent(std::move(dependencies.makePanelContent))
     , m_screenCount(std::move(dependencies.screenCount))
+    , m_clickThrough(dependencies.clickThrough)
 {
     saveMainContext = [this]() -> Expected<void, StoreError> {
         if (!m_container)
@@ -59,8 +60,10 @@ AppCoordinator::~AppCoordinator()
 {
     // The panel's content and the hot-key trigger call back into this object.
     m_hud.reset();
-    if (m_hotkeys)
+    if (m_hotkeys) {
         m_hotkeys->onTrigger = nullptr;
+        m_hotkeys->onLost = nullptr;
+    }
 }
 
 void AppCoordinator::setInterruptedPaste(std::optional<ExpandedSnippet> paste)
@@ -128,7 +131,7 @@ void AppCoordinator::showToast(const QString &message, const QString &symbol)
 ToastController &AppCoordinator::toastController()
 {
     if (!m_toastController)
-        m_toastController = std::make_unique<ToastController>();
+        m_toastController = std::make_unique<ToastController>(m_clickThrough);
     return *m_toastController;
 }
 
@@ -176,6 +179,10 @@ void AppCoordinator::start(bool registersGlobalShortcuts)
         m_hotkeys->onTrigger = [weakSelf](HotkeyAction action) {
             if (weakSelf)
                 weakSelf->handleHotkey(action);
+        };
+        m_hotkeys->onLost = [weakSelf](HotkeyAction action, HotkeyError error) {
+            if (weakSelf)
+                weakSelf->hotkeyLost(action, error);
         };
     }
     registerHotkeys();
@@ -415,6 +422,16 @@ QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
     return refusals;
 }
 
+void AppCoordinator::hotkeyLost(HotkeyAction action, HotkeyError error)
+{
+    qCWarning(lcHotkeys, "Lost the shortcut for %s: the desktop refused it when it was grabbed again (status %d)",
+        qUtf8Printable(hotkeyActionName(action)), int(error.status));
+    if (const auto known = m_hotkeyErrors.constFind(action); known != m_hotkeyErrors.cend() && *known == error)
+        return;
+    m_hotkeyErrors.insert(action, error);
+    emit hotkeyErrorsChanged();
+}
+
 void AppCoordinator::unregisterHotkeys()
 {
     if (m_hotkeys)
@@ -441,6 +458,21 @@ void AppCoordinator::captureSelection()
 {
     if (!m_captureService)
         return;
+    if (m_hud && m_hud->isVisible() && !m_captureService->isCapturing()) {
+        // The panel holds the keyboard over the application it was opened for, and its own field
+        // may own the selection: the copy keystroke would reach the panel. Capture from that
+        // application with the panel out of the way, or from nothing.
+        if (!m_insertionTarget) {
+            showCaptureError(CaptureError::nothingSelected);
+            return;
+        }
+        m_hud->hide();
+        const std::optional<FrontWindow> front = m_windows ? m_windows->current() : std::nullopt;
+        if (!front || front->pid != m_insertionTarget->pid) {
+            showCaptureError(CaptureError::sourceChanged);
+            return;
+        }
+    }
     QPointer<AppCoordinator> weak(this);
     m_captureService->capture([weak](Expected<SelectionCaptureService::Result, CaptureError> result) {
         if (!weak)
@@ -716,6 +748,9 @@ void AppCoordinator::startInsertion(const InsertionRequest &request)
 
 void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRequest &request)
 {
+    // Says whether a paste was delivered or lost, and nothing of the text.
+    qCInfo(lcCoordinator, "Insertion ended: %s (%s%s)", insertionOutcomeName(outcome),
+        request.mode == InsertionMode::paste ? "paste" : "copy only", request.snippetId ? ", a library snippet" : "");
     if (outcome == InsertionOutcome::stopped) {
         setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
         showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);

@@ -68,6 +68,10 @@ void SelectionCaptureService::capture(Completion done)
     auto capture = std::make_shared<Capture>();
     capture->done = std::move(done);
     capture->front = m_deps.windows->current();
+    // One of our own windows in front (the library, a field of ours owning PRIMARY): there is no
+    // other application's selection to take, and a copy keystroke would copy our own text.
+    if (capture->front && capture->front->pid == m_deps.ownPid)
+        return finish(capture, unexpected(CaptureError::nothingSelected));
     if (capture->front)
         capture->style = TerminalClasses::pasteStyle(capture->front->wmInstance, capture->front->wmClass);
 

@@ -5,6 +5,7 @@
 #include "services/CaptureError.h"
 #include "services/KeystrokePoster.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -48,6 +49,8 @@ public:
         Scheduler *scheduler = nullptr;
         int copyTimeout = copyTimeoutMilliseconds;
         int lateCopyWindow = lateCopyWindowMilliseconds;
+        // Our own process: its windows are never a source.
+        qint64 ownPid = QCoreApplication::applicationPid();
     };
 
     explicit SelectionCaptureService(Dependencies dependencies, QObject *parent = nullptr);

@@ -198,4 +198,42 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     EXPECT_EQ(app->exitCode(), 0);
 }
 
+TEST_F(EndToEnd, ACaptureWithThePanelOpenTakesTheTargetsSelectionNeverThePanelsText)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QString selected = QStringLiteral("the target's words");
+    target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
+    target.send("select 7 " + QByteArray::number(selected.size()));
+    ASSERT_TRUE(target.waitForLine("selected"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    // A query typed and selected in the panel's own field, which then owns the selection and
+    // would take a copy keystroke through the panel's grab.
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("panelquery")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Captured to Scratchpad")); }))
+        << qPrintable(app->output());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+    ASSERT_TRUE(container.hasValue());
+    auto note = QuorvelleStore::scratchpadNote(container.value()->mainContext());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_FALSE(note.value()->text().contains(QStringLiteral("panelquery"))) << qPrintable(note.value()->text());
+    EXPECT_EQ(note.value()->text(), selected);
+}
+
 } // namespace

@@ -123,6 +123,53 @@ TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)
     EXPECT_EQ(plain->useCount(), 3);
 }
 
+// The coordinator's info lines, as a user who turned its category on would read them.
+class CoordinatorLog
+{
+public:
+    CoordinatorLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&CoordinatorLog::handler);
+    }
+    ~CoordinatorLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtInfoMsg && qstrcmp(context.category, "dev.orbin.Quorvelle.coordinator") == 0)
+            s_current->lines << message;
+    }
+    static inline CoordinatorLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(PanelCommands, EveryInsertionLogsWhetherItWasDeliveredButNeverItsText)
+{
+    CoordinatorLog log;
+    showLauncherWith(QStringLiteral("greet"));
+    coordinator->startInsertion({QStringLiteral("secret one"), 0, InsertionMode::paste, true, std::nullopt});
+    scheduler.advance(20ms);
+    coordinator->startInsertion({QStringLiteral("secret two"), 0, InsertionMode::paste, true, plain->uuid()});
+    settle();
+    coordinator->startInsertion({QStringLiteral("secret three"), 0, InsertionMode::copyOnly, false, std::nullopt});
+    trusted = false;
+    coordinator->startInsertion({QStringLiteral("secret four"), 0, InsertionMode::paste, true, std::nullopt});
+    settle();
+    const QStringList ended = log.lines.filter(QStringLiteral("Insertion ended"));
+    EXPECT_EQ(ended,
+        (QStringList {QStringLiteral("Insertion ended: stopped (paste)"),
+            QStringLiteral("Insertion ended: pasted (paste, a library snippet)"),
+            QStringLiteral("Insertion ended: copied (copy only)"),
+            QStringLiteral("Insertion ended: copiedNeedsAccess (paste)")}));
+    EXPECT_TRUE(log.lines.filter(QStringLiteral("secret")).isEmpty()) << qPrintable(log.lines.join(u'\n'));
+}
+
 TEST_F(PanelCommands, AFilledInSnippetAsksFirstThenPastesTheValues)
 {
     showLauncherWith(QStringLiteral("letter"));
