@@ -208,9 +208,13 @@ bool X11KeystrokeSink::post(quint32 keycode, int modifiers)
             ok = false;
     }
     // The user still holds those keys: without a press the server would go on as if they were
-    // up until they are pressed again, and the next click or key would lack its modifier.
-    for (quint32 key : held)
-        fakeKey(c, XCB_KEY_PRESS, key);
+    // up until they are pressed again, and the next click or key would lack its modifier. One the
+    // server kept down needs none.
+    const QList<quint32> stillDown = held.isEmpty() ? QList<quint32>() : heldModifierKeys(c, mapping);
+    for (quint32 key : held) {
+        if (!stillDown.contains(key))
+            fakeKey(c, XCB_KEY_PRESS, key);
+    }
     xcb_flush(c);
     if (!ok)
         qCWarning(lcKeystrokes) << "Could not post a keystroke for keycode" << keycode;
