@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -178,12 +179,13 @@ InboxService::Outcome InboxService::process(const QString &givenName)
     const QString name = lastPathComponent(givenName);
     if (!isPayloadName(name) || name.contains(QChar(0)))
         return Outcome::missing();
-    return processFile(QFile::encodeName(name));
+    const Outcome outcome = processFile(QFile::encodeName(name));
+    m_rejectedPlaceInDrain.reset();
+    return outcome;
 }
 
 InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
 {
-    const QString shown = Logging::escaped(QFile::decodeName(fileName));
     const QByteArray path = QFile::encodeName(m_directory) + '/' + fileName;
 
     struct stat info
@@ -194,13 +196,9 @@ InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
         return Outcome::missing();
     }
     const FileIdentity identity = identityOf(info);
-    // Reported once already, and neither it nor what blocked its move changed: reading it again
-    // would only say so again (on every push, for every such file).
-    if (const auto known = m_unmovable.find(fileName); known != m_unmovable.end()) {
-        if (known->second == Unmovable {identity, rejectedPlace()})
-            return Outcome::missing();
-        m_unmovable.erase(known);
-    }
+    if (isStillUnmovable(fileName, identity))
+        return Outcome::missing();
+    const QString shown = Logging::escaped(QFile::decodeName(fileName));
     const QString notRegular = QStringLiteral("%1 is not a regular file. Moving it to Rejected.").arg(shown);
     const QString tooLarge = QStringLiteral("%1 is too large to be a payload. Moving it to Rejected.").arg(shown);
     // No writer of ours makes such a name, and no QString could name the file again.
@@ -259,6 +257,21 @@ InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
     return Outcome::ingested(payload);
 }
 
+bool InboxService::isStillUnmovable(const QByteArray &fileName, const FileIdentity &identity)
+{
+    // Reported once already, and neither it nor what blocked its move changed: reading it again
+    // would only say so again (on every push, for every such file).
+    const auto known = m_unmovable.find(fileName);
+    if (known == m_unmovable.end())
+        return false;
+    if (!m_rejectedPlaceInDrain)
+        m_rejectedPlaceInDrain = rejectedPlace();
+    if (known->second == Unmovable {identity, *m_rejectedPlaceInDrain})
+        return true;
+    m_unmovable.erase(known);
+    return false;
+}
+
 InboxService::Outcome InboxService::reject(const QByteArray &fileName, const FileIdentity &identity)
 {
     const QString shown = Logging::escaped(QFile::decodeName(fileName));
@@ -267,6 +280,7 @@ InboxService::Outcome InboxService::reject(const QByteArray &fileName, const Fil
     const QByteArray source = directory + '/' + fileName;
     auto fail = [&](const QString &description) {
         logError(QStringLiteral("Could not move %1 to Rejected: %2").arg(shown, description));
+        m_rejectedPlaceInDrain.reset();
         m_unmovable[fileName] = Unmovable {identity, rejectedPlace()};
         return Outcome::rejected();
     };
@@ -392,9 +406,15 @@ QList<InboxService::Outcome> InboxService::drain()
         struct statx times
         {
         };
-        if (::statx(directoryFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &times) == 0
-            && (times.stx_mask & STATX_BTIME))
-            item.createdNanoseconds = qint64(times.stx_btime.tv_sec) * 1'000'000'000 + times.stx_btime.tv_nsec;
+        if (::statx(directoryFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_BASIC_STATS, &times) == 0) {
+            if (times.stx_mask & STATX_BTIME)
+                item.createdNanoseconds = qint64(times.stx_btime.tv_sec) * 1'000'000'000 + times.stx_btime.tv_nsec;
+            constexpr unsigned identityMask = STATX_INO | STATX_SIZE | STATX_MTIME;
+            if ((times.stx_mask & identityMask) == identityMask)
+                item.identity = FileIdentity {quint64(makedev(times.stx_dev_major, times.stx_dev_minor)),
+                    quint64(times.stx_ino), qint64(times.stx_size),
+                    qint64(times.stx_mtime.tv_sec) * 1'000'000'000 + times.stx_mtime.tv_nsec};
+        }
         entries << item;
     }
     ::closedir(listing);
@@ -410,11 +430,17 @@ QList<InboxService::Outcome> InboxService::drain()
 
     QList<Outcome> outcomes;
     outcomes.reserve(entries.size());
+    m_rejectedPlaceInDrain.reset();
     bool deferred = false;
     for (const Entry &entry : std::as_const(entries)) {
+        if (entry.identity && isStillUnmovable(entry.fileName, *entry.identity)) {
+            outcomes << Outcome::missing();
+            continue;
+        }
         outcomes << processFile(entry.fileName);
         deferred = deferred || outcomes.last().kind == Outcome::Kind::deferred;
     }
+    m_rejectedPlaceInDrain.reset();
     if (!deferred) {
         if (m_retry)
             m_scheduler.cancel(*m_retry);

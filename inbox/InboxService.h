@@ -74,6 +74,16 @@ public:
     static constexpr std::chrono::hours staleTemporaryAge {1};
     bool isRetryPending() const { return m_retry.has_value(); }
 
+    // What tells one version of a file from the next.
+    struct FileIdentity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNanoseconds = 0;
+        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+    };
+
     // The order of a drain: by creation time (unknown counts as earliest), then by name in
     // code-point order.
     struct Entry
@@ -88,18 +98,10 @@ public:
         std::optional<qint64> createdNanoseconds;
         // The name's bytes on disk, which need not be UTF-8.
         QByteArray fileName;
+        // As the listing saw it.
+        std::optional<FileIdentity> identity;
     };
     static void sortForDrain(QList<Entry> &entries);
-
-    // What tells one version of a file from the next.
-    struct FileIdentity
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNanoseconds = 0;
-        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
-    };
 
 private:
     // A bad file whose move failed, and what stood at Rejected then (none when nothing did).
@@ -110,6 +112,8 @@ private:
         friend bool operator==(const Unmovable &, const Unmovable &) = default;
     };
     Outcome processFile(const QByteArray &fileName);
+    // Whether the file is a bad one already reported, unchanged, with Rejected unchanged too.
+    bool isStillUnmovable(const QByteArray &fileName, const FileIdentity &identity);
     Outcome reject(const QByteArray &fileName, const FileIdentity &identity);
     std::optional<FileIdentity> rejectedPlace() const;
     void scheduleRetry();
@@ -122,6 +126,8 @@ private:
     DoorbellHandler m_onDoorbell;
     // Bad files whose move into Rejected failed, by name, as they and Rejected were then.
     std::map<QByteArray, Unmovable> m_unmovable;
+    // What stands at Rejected, read at most once per drain or doorbell while unmovable files are checked.
+    std::optional<std::optional<FileIdentity>> m_rejectedPlaceInDrain;
     std::optional<Scheduler::Token> m_retry;
     std::chrono::milliseconds m_retryDelay = firstRetryDelay;
 };
