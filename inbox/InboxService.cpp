@@ -329,7 +329,7 @@ void InboxService::scheduleRetry()
 void InboxService::retryDeferred()
 {
     m_retry.reset();
-    // A store that stays unwritable is tried ever less often, so its failures are not shown on end.
+    // A store that stays unwritable is tried ever less often: each try that fails shows a toast.
     m_retryDelay = std::min(m_retryDelay * 2, longestRetryDelay);
     if (m_onDoorbell)
         m_onDoorbell(std::nullopt);

@@ -21,9 +21,8 @@ class DoorbellListener;
 // delivery step it is given, deletes what was delivered and moves bad files into "Rejected".
 // Everything runs on the main thread. Nothing outside the inbox is followed or touched: links are
 // never followed, reads are bounded, and no log line carries a payload's text. Besides the
-// directory it remembers only the bad files it could not move aside (skipped until they or the
-// Rejected folder change)
-// and whether a retry of deferred files is due.
+// directory it remembers only the bad files it could not move aside (skipped until they or what
+// stands at Rejected change) and whether a retry of deferred files is due.
 class InboxService : public QObject
 {
     Q_OBJECT

@@ -165,9 +165,9 @@ struct Collation
         collator.setNumericMode(true);
     }
 
-    // For the C/POSIX locale QCollator does not collate at all: it compares UTF-16 units, ignores
-    // numeric mode, and makes its sort keys of the case-sensitive UTF-8 bytes, so keys and
-    // comparisons disagree. The root collation (which English uses untailored) stands in for it.
+    // For the C/POSIX locale QCollator does not collate at all: it compares case-folded UTF-16
+    // units, ignores numeric mode, and makes its sort keys of the raw UTF-8 bytes, case and all, so
+    // keys and comparisons disagree. The root collation (English uses it untailored) stands in.
     static QLocale collationLocale(const QLocale &l)
     {
         return l.language() == QLocale::C ? QLocale(QLocale::English) : l;

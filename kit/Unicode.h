@@ -50,7 +50,7 @@ int localeCompare(QStringView a, QStringView b);
 // The key of that same order: comparing two keys gives localeCompare's answer, far cheaper when
 // one text is compared many times (sorting a long run of titles).
 QCollatorSortKey localeSortKey(const QString &text);
-// The same order as localeCompare, under the name the export's callers know.
+// Another name for localeCompare: there is one collation.
 int localeStandardCompare(QStringView a, QStringView b);
 
 // Every U+0000 removed, scalar by scalar; the text is returned unchanged when it holds none.
