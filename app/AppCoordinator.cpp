@@ -14,6 +14,7 @@
 #include "hud/ToastController.h"
 #include "hud/VariablePrompt.h"
 #include "kit/Logging.h"
+#include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 #include "kit/Unicode.h"
 #include "services/PasteboardBorrower.h"
@@ -490,6 +491,13 @@ void AppCoordinator::captureServicesText(const std::optional<QString> &text)
     const std::optional<QString> usable = SelectionCaptureService::usableText(text);
     if (!usable) {
         showToast(QStringLiteral("Nothing selected"), warningSymbol);
+        return;
+    }
+    // The bus takes any length; a push's limit holds for this way in too.
+    if (Unicode::utf8Length(*usable) > QuorvelleInbox::maxContentBytes) {
+        qCWarning(lcCoordinator, "Refused a Services text of %lld bytes: more than one push may carry",
+            qlonglong(Unicode::utf8Length(*usable)));
+        showToast(QuorvelleInbox::textTooLargeMessage, warningSymbol);
         return;
     }
     std::optional<QString> name;

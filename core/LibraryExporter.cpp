@@ -159,12 +159,8 @@ namespace LibraryExporter {
 
 ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &exportedAt)
 {
-    // The order a file manager shows: case-insensitive, digits by numeric value, in the user's locale.
-    const auto standardBefore
-        = [](const QString &a, const QString &b) { return Unicode::localeStandardCompare(a, b) < 0; };
-    const auto codePointBefore = [](const QString &a, const QString &b) {
-        return Unicode::compareCodePoints(Unicode::nfc(a), Unicode::nfc(b)) < 0;
-    };
+    // Every tie goes by the one collation of sorted lists: folders, unfiled and filed snippets alike.
+    const auto standardBefore = [](const QString &a, const QString &b) { return Unicode::localeCompare(a, b) < 0; };
     const auto nameOf = [](const LibrarySnapshot::Folder &f) -> const QString & { return f.name; };
     const auto titleOf = [](const LibrarySnapshot::Snippet &s) -> const QString & { return s.fields.title; };
 
@@ -176,7 +172,7 @@ ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &export
     ExportedLibrary exported;
     exported.exportedAt = exportedAt;
     for (LibrarySnapshot::Folder &folder : folders) {
-        sortBySortIndex(folder.snippets, titleOf, codePointBefore);
+        sortBySortIndex(folder.snippets, titleOf, standardBefore);
         exported.folders.append({folder.name, fieldsOf(folder.snippets)});
     }
     exported.unfiled = fieldsOf(unfiled);

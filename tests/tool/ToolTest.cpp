@@ -29,8 +29,16 @@ protected:
     QString inbox() const { return root.filePath(QStringLiteral("Quorvelle/Inbox")); }
     ToolResult run(const QStringList &arguments, const ToolInput &input = ToolInput::pipe({}))
     {
-        return runTool(arguments, input,
-            {{QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}});
+        return runTool(arguments, input, isolated());
+    }
+    ToolResult runWithBytes(const QList<QByteArray> &arguments, const ToolInput &input = ToolInput::pipe({}))
+    {
+        return runToolWithBytes(arguments, input, isolated());
+    }
+    QMap<QString, std::optional<QString>> isolated() const
+    {
+        return {
+            {QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}};
     }
     QStringList entries() const
     {
@@ -165,6 +173,18 @@ TEST_F(Tool, AnswersHelpAndRefusesBadInputWithTheRightStatus)
         EXPECT_EQ(result.out, row.out) << row.what;
         EXPECT_EQ(result.err, row.err) << row.what;
         EXPECT_FALSE(QFileInfo::exists(inbox())) << row.what << ": nothing written";
+    }
+}
+
+// The same bytes are refused whether they come as an argument or on standard input.
+TEST_F(Tool, RefusesArgumentsThatAreNotUtf8LikeStandardInput)
+{
+    for (const QList<QByteArray> &arguments : {QList<QByteArray> {"caf\xE9"}, QList<QByteArray> {"-t", "\xFF", "x"}}) {
+        const ToolResult result = runWithBytes(arguments);
+        EXPECT_EQ(result.status, 65) << arguments.join(' ').toHex().toStdString();
+        EXPECT_EQ(result.out, QByteArray());
+        EXPECT_EQ(result.err, "quorvelle: The input is not valid UTF-8 text.\n");
+        EXPECT_FALSE(QFileInfo::exists(inbox())) << "nothing written";
     }
 }
 
