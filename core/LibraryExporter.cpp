@@ -159,8 +159,13 @@ namespace LibraryExporter {
 
 ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &exportedAt)
 {
-    // Every tie goes by the one collation of sorted lists: folders, unfiled and filed snippets alike.
+    // Folders and unfiled snippets: the order a file manager shows (case-insensitive, digits by
+    // numeric value), through the one collation of sorted lists. Inside a folder, ties go by code
+    // points after normalisation, as the export has always written them.
     const auto standardBefore = [](const QString &a, const QString &b) { return Unicode::localeCompare(a, b) < 0; };
+    const auto codePointBefore = [](const QString &a, const QString &b) {
+        return Unicode::compareCodePoints(Unicode::nfc(a), Unicode::nfc(b)) < 0;
+    };
     const auto nameOf = [](const LibrarySnapshot::Folder &f) -> const QString & { return f.name; };
     const auto titleOf = [](const LibrarySnapshot::Snippet &s) -> const QString & { return s.fields.title; };
 
@@ -172,7 +177,7 @@ ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &export
     ExportedLibrary exported;
     exported.exportedAt = exportedAt;
     for (LibrarySnapshot::Folder &folder : folders) {
-        sortBySortIndex(folder.snippets, titleOf, standardBefore);
+        sortBySortIndex(folder.snippets, titleOf, codePointBefore);
         exported.folders.append({folder.name, fieldsOf(folder.snippets)});
     }
     exported.unfiled = fieldsOf(unfiled);

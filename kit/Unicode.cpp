@@ -339,11 +339,6 @@ QCollatorSortKey Unicode::localeSortKey(const QString &text)
     return collation().collator.sortKey(text);
 }
 
-int Unicode::localeStandardCompare(QStringView a, QStringView b)
-{
-    return localeCompare(a, b);
-}
-
 QString Unicode::removingNul(const QString &text)
 {
     if (!containsNul(text))

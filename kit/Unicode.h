@@ -50,8 +50,6 @@ int localeCompare(QStringView a, QStringView b);
 // The key of that same order: comparing two keys gives localeCompare's answer, far cheaper when
 // one text is compared many times (sorting a long run of titles).
 QCollatorSortKey localeSortKey(const QString &text);
-// Another name for localeCompare: there is one collation.
-int localeStandardCompare(QStringView a, QStringView b);
 
 // Every U+0000 removed, scalar by scalar; the text is returned unchanged when it holds none.
 QString removingNul(const QString &text);

@@ -142,15 +142,15 @@ TEST(LibraryExporter, CodeFenceOutgrowsTheLongestRunOfBackticks)
         EXPECT_EQ(LibraryExporter::codeFence(body), QString(length, u'`')) << body.toStdString();
 }
 
-// Every tie goes by the one collation, whatever the locale (the C locale of a service included):
-// case ignored, digits by numeric value.
+// Folders and unfiled snippets go by the one collation, whatever the locale (the C locale of a
+// service included): case ignored, digits by numeric value. Inside a folder ties go by code points.
 TEST(LibraryExporter, OrdersFoldersAndSnippets)
 {
     LibrarySnapshot library;
     library.folders = {
-        {"Folder 10", 0, {at(0, exported(1, "Banana")), at(0, exported(2, "apple"))}},
+        {"Folder 10", 0, {at(0, exported(1, "apple")), at(0, exported(2, "Banana"))}},
         {"zeta", -1, {at(2, exported(3, "second")), at(1, exported(4, "first"))}},
-        {"Folder 2", 0, {at(0, exported(8, "Item 10")), at(0, exported(9, "item 9"))}},
+        {"Folder 2", 0, {at(0, exported(8, "item 9")), at(0, exported(9, "Item 10"))}},
     };
     library.unfiled = {at(0, exported(5, "Banana")), at(0, exported(6, "apple")), at(-5, exported(7, "zzz"))};
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
@@ -163,8 +163,9 @@ TEST(LibraryExporter, OrdersFoldersAndSnippets)
         EXPECT_EQ(result.folders[1].name, "Folder 2"); // digits by numeric value
         EXPECT_EQ(result.folders[2].name, "Folder 10");
         EXPECT_EQ(titles(result.folders[0].snippets), (std::vector<QString> {"first", "second"}));
-        EXPECT_EQ(titles(result.folders[1].snippets), (std::vector<QString> {"item 9", "Item 10"}));
-        EXPECT_EQ(titles(result.folders[2].snippets), (std::vector<QString> {"apple", "Banana"}));
+        // Every capital before every small letter, digits as characters.
+        EXPECT_EQ(titles(result.folders[1].snippets), (std::vector<QString> {"Item 10", "item 9"}));
+        EXPECT_EQ(titles(result.folders[2].snippets), (std::vector<QString> {"Banana", "apple"}));
         EXPECT_EQ(titles(result.unfiled), (std::vector<QString> {"zzz", "apple", "Banana"}));
     }
 }
@@ -286,7 +287,7 @@ TEST(LibraryExporter, SnapshotsTheStoreContext)
     EXPECT_EQ(library->folders[0].name, "Captured");
     EXPECT_TRUE(library->folders[0].snippets.isEmpty());
     EXPECT_EQ(library->folders[1].name, "Work");
-    EXPECT_EQ(titles(library->folders[1].snippets), (std::vector<QString> {"apple", "Banana"}));
+    EXPECT_EQ(titles(library->folders[1].snippets), (std::vector<QString> {"Banana", "apple"}));
     EXPECT_EQ(titles(library->unfiled),
         (std::vector<QString> {
             "Docker: list containers", "Code review prompt", "Git commit with message", "Meeting follow-up"}));
@@ -301,6 +302,6 @@ TEST(LibraryExporter, SnapshotsTheStoreContext)
     expected.createdAt = banana->createdAt();
     expected.updatedAt = banana->updatedAt();
     expected.sourceAppName = "Text Editor";
-    EXPECT_EQ(library->folders[1].snippets[1], expected);
-    EXPECT_FALSE(library->folders[1].snippets[0].sourceAppName.has_value());
+    EXPECT_EQ(library->folders[1].snippets[0], expected);
+    EXPECT_FALSE(library->folders[1].snippets[1].sourceAppName.has_value());
 }

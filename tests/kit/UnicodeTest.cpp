@@ -326,8 +326,7 @@ TEST(Unicode, LocaleCollationIgnoresCaseAndFollowsTheDefaultLocale)
     EXPECT_EQ(Unicode::localeCompare(u"apple", u"APPLE"), 0);
     EXPECT_LT(Unicode::localeCompare(u"\u00E9clair", u"zebra"), 0);
     EXPECT_LT(Unicode::localeCompare(u"Folder 2", u"Folder 10"), 0) << "one collation, numeric everywhere";
-    EXPECT_LT(Unicode::localeStandardCompare(u"Folder 2", u"Folder 10"), 0);
-    EXPECT_LT(Unicode::localeStandardCompare(u"alpha", u"Beta"), 0);
+    EXPECT_LT(Unicode::localeCompare(u"alpha", u"Beta"), 0);
 
     // Swedish sorts "ö" after "z"; the cached collator must follow a change of the default.
     const QLocale saved;
