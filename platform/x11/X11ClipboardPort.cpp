@@ -10,6 +10,17 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+namespace {
+
+// The X client that created a resource: its id without the bits the client picks itself.
+quint32 clientOf(quint32 resource)
+{
+    xcb_connection_t *c = X11Session::connection();
+    return c ? resource & ~xcb_get_setup(c)->resource_id_mask : resource;
+}
+
+} // namespace
+
 X11ClipboardPort::X11ClipboardPort(QClipboard::Mode mode, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
@@ -138,7 +149,26 @@ bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *mess
     auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
     if (request->selection != m_selectionAtom)
         return false;
-    if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP"))
-        ++m_fetchCount;
+    if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP")) {
+        const quint32 client = clientOf(request->requestor);
+        if (!m_clientPids.contains(client))
+            m_clientPids.insert(client, X11Session::clientPid(request->requestor));
+        ++m_fetchesByClient[client];
+    }
     return false;
+}
+
+quint64 X11ClipboardPort::fetchCount(quint64 window) const
+{
+    if (!window)
+        return 0;
+    const quint32 target = clientOf(quint32(window));
+    // The reading window may belong to another connection of the same process.
+    const qint64 pid = X11Session::clientPid(quint32(window));
+    quint64 count = 0;
+    for (auto it = m_fetchesByClient.cbegin(); it != m_fetchesByClient.cend(); ++it) {
+        if (it.key() == target || (pid > 0 && m_clientPids.value(it.key()) == pid))
+            count += it.value();
+    }
+    return count;
 }
