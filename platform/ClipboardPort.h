@@ -44,4 +44,6 @@ public:
     // what we wrote: the sign that a paste into it has taken our text. Fetches by anyone else (a
     // clipboard manager reads every new clipboard at once) do not count.
     virtual quint64 fetchCount(quint64 window) const = 0;
+    // Whether the clipboard's owner now is the program that owns `window`.
+    virtual bool isOwnedByProgramOf(quint64 window) const = 0;
 };

@@ -175,16 +175,26 @@ void SnippetInsertionService::waitToRestore(const std::shared_ptr<Request> &requ
 
 void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request)
 {
-    const PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
+    PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
     const ClipboardPort &fetched = borrower.pasteboard();
     const qint64 token = request->usesPrimary ? request->primaryToken : request->token;
     const quint64 fetches = fetched.fetchCount(request->targetWindow());
+    // A target that asked in a dialog may put the confirmed text on the clipboard itself and paste
+    // it from there: that copy is still our borrow, and the user's clipboard comes back at once.
+    bool takenOverByTarget = false;
+    if (request->dialogDeadline && token == borrower.latestBorrow() && borrower.ownedChangeCount()
+        && *borrower.ownedChangeCount() != fetched.changeCount()
+        && fetched.isOwnedByProgramOf(request->targetWindow())) {
+        borrower.recordOwnWrite(token);
+        takenOverByTarget = true;
+    }
     // Once our write is gone (the user copied, or a newer borrow took over) the restore writes
     // nothing, so there is nothing to wait for.
     const bool stillOurs = token == borrower.latestBorrow() && borrower.ownedChangeCount()
         && *borrower.ownedChangeCount() == fetched.changeCount();
     const qint64 now = m_deps.scheduler->clock().monotonicMilliseconds();
-    const bool due = fetches > request->fetchesAtWrite || !stillOurs || now >= request->fetchDeadline;
+    const bool due
+        = fetches > request->fetchesAtWrite || takenOverByTarget || !stillOurs || now >= request->fetchDeadline;
 
     // A terminal that asks before a multi-line paste fetches our text again only once the user
     // confirms in its dialog: restoring while it asks would paste the user's old clipboard.

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <cstdlib>
+
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -171,4 +173,21 @@ quint64 X11ClipboardPort::fetchCount(quint64 window) const
             count += it.value();
     }
     return count;
+}
+
+bool X11ClipboardPort::isOwnedByProgramOf(quint64 window) const
+{
+    xcb_connection_t *c = X11Session::connection();
+    if (!c || !window)
+        return false;
+    xcb_get_selection_owner_reply_t *reply
+        = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selectionAtom), nullptr);
+    const quint32 owner = reply ? reply->owner : 0;
+    std::free(reply);
+    if (!owner)
+        return false;
+    if (clientOf(owner) == clientOf(quint32(window)))
+        return true;
+    const qint64 pid = X11Session::clientPid(quint32(window));
+    return pid > 0 && X11Session::clientPid(owner) == pid;
 }

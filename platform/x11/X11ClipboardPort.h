@@ -22,6 +22,7 @@ public:
     void clear() override;
     std::optional<QString> text() override;
     quint64 fetchCount(quint64 window) const override;
+    bool isOwnedByProgramOf(quint64 window) const override;
 
     // Whether a format is a real one worth saving (not a protocol target or a derived conversion).
     static bool isSavedFormat(const QString &type);

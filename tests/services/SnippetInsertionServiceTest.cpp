@@ -196,23 +196,47 @@ TEST_F(SnippetInsertionServiceTest, TheFocusIsHandedBackOnlyWhenItFellToTheRoot)
 
 TEST_F(SnippetInsertionServiceTest, TheRestoreWaitsWhileTheTargetAsksInADialog)
 {
-    // The terminal reads our text, then asks in a window of its own and reads again once confirmed.
+    // The terminal reads our text, then asks in a window of its own; once confirmed it either reads
+    // our text again or puts the confirmed text on the clipboard itself and pastes it from there.
     const FrontWindow dialog = FakeFrontWindowProvider::window(8, 4242);
     sink.onPost = [&](const QString &) {
         clipboard.fetchedBy(7);
         windows.front = dialog;
     };
-    const auto &confirmed = insert(QStringLiteral("one\ntwo"));
-    scheduler.advance(10000ms);
-    EXPECT_FALSE(confirmed.has_value()) << "still asking";
-    EXPECT_EQ(clipboard.text(), QStringLiteral("one\ntwo"));
-    windows.front = FakeFrontWindowProvider::window(7, 4242);
-    scheduler.advance(500ms);
-    EXPECT_FALSE(confirmed.has_value()) << "closed, but our text not fetched again yet";
-    clipboard.fetchedBy(7);
-    scheduler.advance(100ms);
-    EXPECT_EQ(confirmed, InsertionOutcome::pasted);
-    EXPECT_EQ(clipboard.formats(), userContents());
+    struct Row
+    {
+        const char *name;
+        std::function<void(SnippetInsertionServiceTest &)> confirm;
+        bool restoredAtOnce;
+    };
+    const Row rows[] = {
+        {"reads it again", [](SnippetInsertionServiceTest &t) { t.clipboard.fetchedBy(7); }, false},
+        {"copies it itself",
+            [](SnippetInsertionServiceTest &t) {
+                t.clipboard.userCopiesText(QStringLiteral("one\ntwo"));
+                t.clipboard.ownerWindow = 7;
+            },
+            true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        const auto &confirmed = insert(QStringLiteral("one\ntwo"));
+        scheduler.advance(10000ms);
+        EXPECT_FALSE(confirmed.has_value()) << "still asking";
+        EXPECT_EQ(clipboard.text(), QStringLiteral("one\ntwo"));
+        if (row.restoredAtOnce)
+            row.confirm(*this);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        scheduler.advance(500ms);
+        if (!row.restoredAtOnce) {
+            EXPECT_FALSE(confirmed.has_value()) << "closed, but our text not fetched again yet";
+            row.confirm(*this);
+            scheduler.advance(100ms);
+        }
+        EXPECT_EQ(confirmed, InsertionOutcome::pasted);
+        EXPECT_EQ(clipboard.formats(), userContents());
+    }
 
     // A dialog left open: the user's clipboard comes back after 30 s all the same.
     log.clear();

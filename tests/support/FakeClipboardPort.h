@@ -31,6 +31,7 @@ public:
         for (const ClipboardFormat &format : formats)
             types.append(format.type);
         log(QStringLiteral("write ") + types.join(QLatin1Char(',')));
+        ownerWindow = 0;
         if (refusesWrites) {
             set({}, false);
             return false;
@@ -52,6 +53,7 @@ public:
         return std::nullopt;
     }
     quint64 fetchCount(quint64 window) const override { return m_fetches.value(window); }
+    bool isOwnedByProgramOf(quint64 window) const override { return window && ownerWindow == window; }
 
     // Another program takes the clipboard.
     void userCopies(const QList<ClipboardFormat> &formats) { set(formats, true); }
@@ -71,6 +73,8 @@ public:
 
     int unreadableCount = 0;
     int reads = 0;
+    // The window whose program owns the clipboard when another program than ours does; 0 for none.
+    quint64 ownerWindow = 0;
     bool refusesWrites = false;
 
 private:
