@@ -210,6 +210,31 @@ TEST_F(SnippetInsertionX11Test, StopsWithTheTargetUntouched)
         QByteArrayLiteral("mine"));
 }
 
+TEST_F(SnippetInsertionX11Test, TheRestoreWaitsForTheTargetsFetchNotAClipboardManagers)
+{
+    TargetProcess manager({QStringLiteral("--class"), QStringLiteral("ClipboardManager")});
+    // Reads the clipboard well after the restore delay, within the wait for its fetch.
+    TargetProcess slow({QStringLiteral("--keys"), QStringLiteral("--paste-after"), QStringLiteral("500")});
+    ASSERT_TRUE(manager.waitReady());
+    ASSERT_TRUE(slow.waitReady());
+    manager.send("watchclip");
+    const qint64 seen = clipboard.changeCount();
+    ASSERT_TRUE(slow.setClipboard({{ClipboardPort::plainTextType, QByteArrayLiteral("user's text")}}));
+    ASSERT_TRUE(waitForClipboardChange(clipboard, seen));
+    ASSERT_EVENTUALLY(manager.managerReads.contains(QStringLiteral("user's text")));
+    ASSERT_TRUE(slow.activate());
+
+    EXPECT_EQ(insertAndWait(service, QStringLiteral("from the panel"), 0, InsertionTarget::current(windows)),
+        InsertionOutcome::pasted);
+    EXPECT_TRUE(manager.managerReads.contains(QStringLiteral("from the panel"))) << "the manager read it at once";
+    ASSERT_EVENTUALLY(!slow.pastes.isEmpty());
+    EXPECT_EQ(slow.pastes, QStringList {QStringLiteral("from the panel")});
+    EXPECT_EQ(slow.clipboardWhen(
+                      [](const auto &formats) { return formats.value(ClipboardPort::plainTextType) == "user's text"; })
+                  .value(ClipboardPort::plainTextType),
+        QByteArrayLiteral("user's text"));
+}
+
 TEST_F(SnippetInsertionX11Test, AMultiLinePasteIntoATerminalThatAsksFirstArrivesOnceConfirmed)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xfce4-terminal")).isEmpty())

@@ -96,6 +96,9 @@ public:
     QString text;
     int caret = -1;
     QList<Key> keys;
+    // What --paste-after read late, and what "watchclip" read at once.
+    QStringList pastes;
+    QStringList managerReads;
 
 private:
     void readLines()
@@ -113,6 +116,9 @@ private:
                 const QByteArray primary = words.value(3);
                 keys.append({words.value(1).toUInt(), words.value(2).toUInt(),
                     primary == "-" ? QString() : QString::fromUtf8(QByteArray::fromBase64(primary))});
+            } else if (kind == "pasted" || kind == "managed") {
+                (kind == "pasted" ? pastes : managerReads)
+                    .append(QString::fromUtf8(QByteArray::fromBase64(words.value(1))));
             } else if (kind == "clipset") {
                 ++m_clipSets;
             } else if (kind == "selected") {
