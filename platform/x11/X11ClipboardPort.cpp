@@ -152,9 +152,9 @@ bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *mess
     if (request->selection != m_selectionAtom)
         return false;
     if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP")) {
+        // Asked at every fetch: the server hands a closed client's id to the next one.
         const quint32 client = clientOf(request->requestor);
-        if (!m_clientPids.contains(client))
-            m_clientPids.insert(client, X11Session::clientPid(request->requestor));
+        m_clientPids.insert(client, X11Session::clientPid(request->requestor));
         ++m_fetchesByClient[client];
     }
     return false;

@@ -217,7 +217,7 @@ TEST_F(SnippetInsertionX11Test, TheRestoreWaitsForTheTargetsFetchNotAClipboardMa
     TargetProcess slow({QStringLiteral("--keys"), QStringLiteral("--paste-after"), QStringLiteral("500")});
     ASSERT_TRUE(manager.waitReady());
     ASSERT_TRUE(slow.waitReady());
-    manager.send("watchclip");
+    ASSERT_TRUE(manager.watchClipboard());
     const qint64 seen = clipboard.changeCount();
     ASSERT_TRUE(slow.setClipboard({{ClipboardPort::plainTextType, QByteArrayLiteral("user's text")}}));
     ASSERT_TRUE(waitForClipboardChange(clipboard, seen));

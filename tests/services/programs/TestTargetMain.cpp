@@ -10,6 +10,7 @@
 //   text <base64>                    set the line edit's text
 //   select <start> <length> [primary] select in the line edit, and put it on PRIMARY when asked
 //   watchclip                        read every new clipboard at once, as a clipboard manager does
+//                                    (answers "watching")
 //   dumpclip | quit
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
                     if (mode == QClipboard::Clipboard)
                         say("managed " + clipboardText());
                 });
+                say("watching");
             } else if (command == "dumpclip") {
                 QByteArray line = "clip";
                 const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
