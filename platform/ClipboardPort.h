@@ -40,7 +40,10 @@ public:
     virtual void clear() = 0;
     // The plain text on the clipboard, or none.
     virtual std::optional<QString> text() = 0;
-    // How many times another program fetched real data (not TARGETS or the like) of what we wrote:
-    // the sign that a paste has taken our text.
-    virtual quint64 fetchCount() const = 0;
+    // How many times the program that owns `window` fetched real data (not TARGETS or the like) of
+    // what we wrote: the sign that a paste into it has taken our text. Fetches by anyone else (a
+    // clipboard manager reads every new clipboard at once) do not count.
+    virtual quint64 fetchCount(quint64 window) const = 0;
+    // Whether the clipboard's owner now is the program that owns `window`.
+    virtual bool isOwnedByProgramOf(quint64 window) const = 0;
 };

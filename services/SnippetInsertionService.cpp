@@ -23,6 +23,13 @@ struct SnippetInsertionService::Request
     qint64 primaryToken = 0;
     bool usesPrimary = false;
     quint64 fetchesAtWrite = 0;
+
+    qint64 fetchDeadline = 0;
+    // While another window of the target's process is in front, bounded once from its first sight.
+    bool dialogShowing = false;
+    std::optional<qint64> dialogDeadline;
+
+    quint64 targetWindow() const { return target && target->window ? *target->window : 0; }
 };
 
 SnippetInsertionService::SnippetInsertionService(Dependencies dependencies, QObject *parent)
@@ -61,7 +68,8 @@ void SnippetInsertionService::insert(const QString &text, int caretRewind, Inser
     if (hidePanel) {
         hidePanel();
         // Without a window manager to return it, the input focus can fall to the root window when
-        // the popup closes: hand it back before the checks look at it.
+        // the popup closes: hand it back before the checks look at it. A focus that went to
+        // another window stays there, and the target check stops the paste.
         if (target && target->window && m_deps.windows)
             m_deps.windows->restoreFocus(*target->window, target->field.value_or(0));
     }
@@ -122,7 +130,7 @@ void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &requ
             m_deps.primaryBorrower->recordOwnWrite(request->primaryToken);
     }
     const ClipboardPort &fetched = request->usesPrimary ? m_deps.primaryBorrower->pasteboard() : clipboard;
-    request->fetchesAtWrite = fetched.fetchCount();
+    request->fetchesAtWrite = fetched.fetchCount(request->targetWindow());
 
     if (!m_deps.keystrokes.paste(style)) {
         // Nothing may claim a paste that never reached the target: give the clipboard back now.
@@ -159,29 +167,68 @@ void SnippetInsertionService::waitToRestore(const std::shared_ptr<Request> &requ
     m_deps.scheduler->after(
         std::chrono::milliseconds(delay),
         [this, request] {
-            restoreWhenFetched(request, m_deps.scheduler->clock().monotonicMilliseconds() + fetchGraceMilliseconds);
+            request->fetchDeadline = m_deps.scheduler->clock().monotonicMilliseconds() + fetchGraceMilliseconds;
+            restoreWhenFetched(request);
         },
         this);
 }
 
-void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request, qint64 deadline)
+void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request)
 {
-    const PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
+    PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
     const ClipboardPort &fetched = borrower.pasteboard();
     const qint64 token = request->usesPrimary ? request->primaryToken : request->token;
-    const bool fetchSeen = fetched.fetchCount() > request->fetchesAtWrite;
+    const quint64 fetches = fetched.fetchCount(request->targetWindow());
+    // A target that asked in a dialog may put the confirmed text on the clipboard itself and paste
+    // it from there: that copy is still our borrow, and the user's clipboard comes back at once.
+    bool takenOverByTarget = false;
+    if (request->dialogDeadline && token == borrower.latestBorrow() && borrower.ownedChangeCount()
+        && *borrower.ownedChangeCount() != fetched.changeCount()
+        && fetched.isOwnedByProgramOf(request->targetWindow())) {
+        borrower.recordOwnWrite(token);
+        takenOverByTarget = true;
+    }
     // Once our write is gone (the user copied, or a newer borrow took over) the restore writes
     // nothing, so there is nothing to wait for.
     const bool stillOurs = token == borrower.latestBorrow() && borrower.ownedChangeCount()
         && *borrower.ownedChangeCount() == fetched.changeCount();
-    if (fetchSeen || !stillOurs || m_deps.scheduler->clock().monotonicMilliseconds() >= deadline) {
+    const qint64 now = m_deps.scheduler->clock().monotonicMilliseconds();
+    const bool due
+        = fetches > request->fetchesAtWrite || takenOverByTarget || !stillOurs || now >= request->fetchDeadline;
+
+    // A terminal that asks before a multi-line paste fetches our text again only once the user
+    // confirms in its dialog: restoring while it asks would paste the user's old clipboard.
+    if (stillOurs && (due || request->dialogShowing)) {
+        request->dialogShowing = targetShowsADialog(*request);
+        if (request->dialogShowing) {
+            if (!request->dialogDeadline) {
+                request->dialogDeadline = now + dialogWaitMilliseconds;
+                request->fetchesAtWrite = fetches;
+            }
+            if (now < *request->dialogDeadline) {
+                request->fetchDeadline = now + fetchGraceMilliseconds;
+                m_deps.scheduler->after(
+                    std::chrono::milliseconds(dialogPollMilliseconds), [this, request] { restoreWhenFetched(request); },
+                    this);
+                return;
+            }
+        }
+    }
+    if (due || (request->dialogDeadline && now >= *request->dialogDeadline)) {
         finishRestore(request);
         request->done(InsertionOutcome::pasted);
         return;
     }
     m_deps.scheduler->after(
-        std::chrono::milliseconds(fetchPollMilliseconds),
-        [this, request, deadline] { restoreWhenFetched(request, deadline); }, this);
+        std::chrono::milliseconds(fetchPollMilliseconds), [this, request] { restoreWhenFetched(request); }, this);
+}
+
+bool SnippetInsertionService::targetShowsADialog(const Request &request) const
+{
+    if (!request.target || !request.target->pid || !request.target->window || !m_deps.windows)
+        return false;
+    const std::optional<FrontWindow> front = m_deps.windows->current();
+    return front && front->pid == request.target->pid && front->window != *request.target->window;
 }
 
 void SnippetInsertionService::finishRestore(const std::shared_ptr<Request> &request)

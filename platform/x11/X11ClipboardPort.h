@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QHash>
 #include <QObject>
 
 // CLIPBOARD or PRIMARY through QClipboard, with a change counter fed by QClipboard::changed
@@ -20,7 +21,8 @@ public:
     bool write(const QList<ClipboardFormat> &formats) override;
     void clear() override;
     std::optional<QString> text() override;
-    quint64 fetchCount() const override { return m_fetchCount; }
+    quint64 fetchCount(quint64 window) const override;
+    bool isOwnedByProgramOf(quint64 window) const override;
 
     // Whether a format is a real one worth saving (not a protocol target or a derived conversion).
     static bool isSavedFormat(const QString &type);
@@ -31,7 +33,10 @@ private:
     QClipboard::Mode m_mode;
     quint32 m_selectionAtom = 0;
     qint64 m_changeCount = 0;
-    quint64 m_fetchCount = 0;
+    // Fetches per requesting X client (the resource-id base of its requestor window), and the
+    // process of each such client.
+    QHash<quint32, quint64> m_fetchesByClient;
+    QHash<quint32, qint64> m_clientPids;
     bool m_writing = false;
     quint8 m_xfixesFirstEvent = 0;
     // Our releases of the selection whose XFixes notice has not come back yet, and whether the

@@ -3,6 +3,8 @@
 #include "platform/ClipboardPort.h"
 #include "tests/support/CallLog.h"
 
+#include <QHash>
+
 // A clipboard in memory. Writes and clears are logged as "<name>.write <types>" and "<name>.clear";
 // what another program does (a user's copy, a paste that fetches our text) is simulated apart and
 // not logged.
@@ -29,6 +31,7 @@ public:
         for (const ClipboardFormat &format : formats)
             types.append(format.type);
         log(QStringLiteral("write ") + types.join(QLatin1Char(',')));
+        ownerWindow = 0;
         if (refusesWrites) {
             set({}, false);
             return false;
@@ -49,13 +52,14 @@ public:
         }
         return std::nullopt;
     }
-    quint64 fetchCount() const override { return m_fetchCount; }
+    quint64 fetchCount(quint64 window) const override { return m_fetches.value(window); }
+    bool isOwnedByProgramOf(quint64 window) const override { return window && ownerWindow == window; }
 
     // Another program takes the clipboard.
     void userCopies(const QList<ClipboardFormat> &formats) { set(formats, true); }
     void userCopiesText(const QString &text) { userCopies({{plainTextType, text.toUtf8()}}); }
-    // The paste target fetches our contents.
-    void targetFetches() { ++m_fetchCount; }
+    // The program owning `window` fetches our contents.
+    void fetchedBy(quint64 window) { ++m_fetches[window]; }
     const QList<ClipboardFormat> &formats() const { return m_formats; }
     bool hasOwner() const { return m_hasOwner; }
     QByteArray data(const QString &type) const
@@ -69,6 +73,8 @@ public:
 
     int unreadableCount = 0;
     int reads = 0;
+    // The window whose program owns the clipboard when another program than ours does; 0 for none.
+    quint64 ownerWindow = 0;
     bool refusesWrites = false;
 
 private:
@@ -89,5 +95,5 @@ private:
     QList<ClipboardFormat> m_formats;
     bool m_hasOwner = false;
     qint64 m_changeCount = 0;
-    quint64 m_fetchCount = 0;
+    QHash<quint64, quint64> m_fetches;
 };
