@@ -87,8 +87,8 @@ int main(int argc, char **argv)
     }
     if (!bus)
         qCWarning(lcLaunch).noquote() << "Quorvelle runs without the session bus:" << busError
-                                      << "- a second launch will not find this one, and pushes from the quorvelle "
-                                         "command arrive at the next start.";
+                                      << "- a second launch cannot hand over to this one, and pushes from the "
+                                         "quorvelle command arrive at the next start.";
 
     if (const std::optional<int> status = delegate.build())
         return *status;
