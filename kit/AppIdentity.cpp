@@ -41,25 +41,25 @@ bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
                 *error = QStringLiteral("%1 exists and is not a folder").arg(path);
             return false;
         }
-        // An existing folder keeps the mode its owner gave it.
-        return true;
+    } else {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(parent)) {
+            if (error)
+                *error = QStringLiteral("Could not create the folder %1").arg(parent);
+            return false;
+        }
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = QStringLiteral("Could not create the folder %1: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            if (error)
+                *error = QStringLiteral("%1 is not a folder").arg(path);
+            return false;
+        }
     }
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        if (error)
-            *error = QStringLiteral("Could not create the folder %1").arg(parent);
-        return false;
-    }
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("Could not create the folder %1: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        if (error)
-            *error = QStringLiteral("%1 is not a folder").arg(path);
-        return false;
-    }
+    // An existing folder keeps the mode its owner gave it.
     return true;
 }
