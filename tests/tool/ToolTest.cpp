@@ -37,8 +37,9 @@ protected:
     }
     QMap<QString, std::optional<QString>> isolated() const
     {
-        return {
-            {QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}};
+        // The user's bus socket in XDG_RUNTIME_DIR counts as a session bus too.
+        return {{QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+            {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}};
     }
     QStringList entries() const
     {
@@ -231,7 +232,8 @@ TEST_F(Tool, FailsWith74WhenTheInboxIsNotWritable)
     }
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const ToolResult result = runTool({QStringLiteral("text")}, ToolInput::pipe({}),
-        {{QStringLiteral("QUORVELLE_INBOX"), folder}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}});
+        {{QStringLiteral("QUORVELLE_INBOX"), folder}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+            {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}});
     EXPECT_EQ(result.status, 74);
     EXPECT_EQ(result.out, QByteArray());
     EXPECT_EQ(result.err,
