@@ -2,6 +2,7 @@
 
 #include "services/PasteboardBorrower.h"
 #include "tests/support/CallLog.h"
+#include "tests/support/BorrowNow.h"
 #include "tests/support/FakeClipboardPort.h"
 #include "tests/support/FakeFrontWindowProvider.h"
 #include "tests/support/FakeInputActivity.h"
@@ -215,7 +216,7 @@ TEST_F(SelectionCaptureServiceTest, ANewerBorrowDuringTheWaitOutdatesTheCapture)
 {
     sink.onPost = [this](const QString &) {
         scheduler.after(20ms, [this] {
-            borrower.borrow();
+            borrowNow(borrower);
             clipboard.userCopiesText(applicationSelection);
         });
     };
