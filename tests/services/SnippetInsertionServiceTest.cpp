@@ -175,7 +175,16 @@ struct StopRow
 
 const QList<StopRow> &stopRows()
 {
-    static const QList<StopRow> rows {    };
+    static const QList<StopRow> rows {
+        {"focus moved to another window",
+            [](SnippetInsertionServiceTest &t) { t.windows.front = FakeFrontWindowProvider::window(8, 4242); }},
+        {"focus moved inside the application", [](SnippetInsertionServiceTest &t) { t.windows.front->focus = 9; }},
+        {"another application in front",
+            [](SnippetInsertionServiceTest &t) { t.windows.front = FakeFrontWindowProvider::window(7, 1); }},
+        {"nothing in front", [](SnippetInsertionServiceTest &t) { t.windows.front.reset(); }},
+        {"the user copied", [](SnippetInsertionServiceTest &t) { t.clipboard.userCopiesText(QStringLiteral("mine")); }},
+        {"direct paste became unavailable", [](SnippetInsertionServiceTest &t) { t.trusted = false; }},
+    };
     return rows;
 }
 
