@@ -85,6 +85,25 @@ TEST_F(SelectionCaptureServiceTest, TheFrontApplicationsPrimarySelectionIsReadWi
     EXPECT_EQ(clipboard.reads, 0);
 }
 
+// The front application's PRIMARY is read with its own short bound; when its owner does not
+// answer in it, the capture goes on with the copy instead of waiting.
+TEST_F(SelectionCaptureServiceTest, APrimarySelectionNotHandedOverInTimeFallsBackToTheCopy)
+{
+    selection.owner = frontPid;
+    selection.selected = QStringLiteral("selected text");
+    selection.holdReads = true;
+    const auto &outcome = capture();
+    EXPECT_EQ(
+        selection.lastTimeout, std::chrono::milliseconds(SelectionCaptureService::selectionReadTimeoutMilliseconds));
+    EXPECT_FALSE(outcome) << "the capture waits for the read";
+    EXPECT_TRUE(service.isCapturing());
+    selection.answerReads(false);
+    scheduler.advance(1000ms);
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_EQ((*outcome)->text, QStringLiteral("copied text"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("user clip"));
+}
+
 TEST_F(SelectionCaptureServiceTest, OtherwiseCopiesOnceNoKeyIsDownAndGivesTheClipboardBack)
 {
     int down = 3;
