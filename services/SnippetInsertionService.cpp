@@ -100,6 +100,7 @@ void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &requ
         qCInfo(lcKeystrokes) << "Paste stopped:" << *reason;
         return request->done(InsertionOutcome::stopped);
     }
+    // From here on only our own restore may move the clipboard.
     request->c0 = m_deps.borrower->pasteboard().changeCount();
     request->preserve = m_deps.settings().preserveClipboard;
     const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;

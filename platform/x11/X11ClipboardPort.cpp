@@ -82,6 +82,8 @@ ClipboardContents X11ClipboardPort::readOwn() const
         if (!isSavedFormat(format) || seen.contains(format))
             continue;
         seen.insert(format);
+        // Qt cannot tell a format without data from one whose owner refused it; both come back
+        // empty and are kept as empty data, which restores the empty marker types as they were.
         contents.formats.append({format, mime->data(format)});
     }
     return contents;
