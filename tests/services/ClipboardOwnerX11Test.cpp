@@ -39,11 +39,20 @@ public:
     }
     bool waitReady()
     {
-        return QTest::qWaitFor([this] { return m_process.readAllStandardOutput().contains("ready"); }, 10000);
+        return QTest::qWaitFor(
+            [this] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.contains('\n');
+            },
+            10000);
     }
+    // What followed "ready" on its line (a window id, for a program that shows one).
+    QByteArray readyDetail() const { return m_output.left(m_output.indexOf('\n')).mid(6); }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
+    QByteArray m_output;
 };
 
 QString slowOwnerProgram()
@@ -219,6 +228,36 @@ TEST_F(ClipboardOwnerX11Test, TextFromAGtk3ClientKeepsItsLfLineEnds)
     PasteboardSnapshot::capture(clipboard, [&](std::optional<PasteboardSnapshot> s) { snapshot = std::move(s); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return snapshot.has_value(); }, 10000));
     EXPECT_EQ(snapshot->plainText(), text) << "what a restore writes back";
+}
+
+// A capture from a GTK 3 window, whose PRIMARY selection its own process owns.
+TEST_F(ClipboardOwnerX11Test, ACaptureFromAGtk3WindowHasLfLineEnds)
+{
+    const QString text = QStringLiteral("captured\nfrom GTK");
+    OwnerProcess gtk(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/gtk3_clipboard_owner.py"), text,
+            QStringLiteral("--window")});
+    ASSERT_TRUE(gtk.waitReady());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                      QString::fromLatin1(gtk.readyDetail().trimmed())}),
+        0);
+    ASSERT_EVENTUALLY(windows.current() && windows.current()->pid == gtk.pid());
+
+    SelectionCaptureService capturer {SelectionCaptureService::Dependencies {
+        &borrower,
+        KeystrokePoster::live(sink),
+        [this] { return trust.isTrusted(); },
+        &windows,
+        &desktop.selection,
+        &desktop.input,
+        &Scheduler::live(),
+    }};
+    std::optional<Expected<SelectionCaptureService::Result, CaptureError>> outcome;
+    capturer.capture([&](Expected<SelectionCaptureService::Result, CaptureError> r) { outcome = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    ASSERT_TRUE(*outcome) << "error " << int(outcome->error());
+    EXPECT_EQ((*outcome)->text, text);
 }
 
 } // namespace
