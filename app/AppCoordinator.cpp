@@ -8,6 +8,7 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
+#include "core/TemplateSegment.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
@@ -24,6 +25,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const QString successSymbol = QStringLiteral("checkmark.circle.fill");
@@ -631,13 +634,27 @@ void AppCoordinator::perform(const HUDCommand &command)
     }
 }
 
-ExpansionContext AppCoordinator::expansionContext() const
+void AppCoordinator::withExpansionContext(
+    const QString &templateText, std::function<void(const ExpansionContext &)> done)
 {
-    ExpansionContext context;
-    context.clipboard = m_borrower ? m_borrower->currentText() : std::nullopt;
-    context.now = QDateTime::currentDateTime();
-    context.timeZone = QTimeZone::systemTimeZone();
-    return context;
+    const auto complete = [done](std::optional<QString> clipboard) {
+        ExpansionContext context;
+        context.clipboard = std::move(clipboard);
+        context.now = QDateTime::currentDateTime();
+        context.timeZone = QTimeZone::systemTimeZone();
+        done(context);
+    };
+    const QList<TemplateSegment> segments = TemplateSegment::parse(templateText);
+    const bool usesClipboard = std::any_of(segments.cbegin(), segments.cend(), [](const TemplateSegment &segment) {
+        return segment.type == TemplateSegment::Type::Token && segment.token.type == TemplateToken::Type::Clipboard;
+    });
+    if (!usesClipboard || !m_borrower)
+        return complete(std::nullopt);
+    QPointer<AppCoordinator> weak(this);
+    m_borrower->currentText([weak, complete](std::optional<QString> text) {
+        if (weak)
+            complete(std::move(text));
+    });
 }
 
 void AppCoordinator::insertSelected(bool copyOnly)
@@ -652,8 +669,10 @@ void AppCoordinator::insertSelected(bool copyOnly)
         m_hudModel->beginPrompt(std::make_shared<VariablePrompt>(title, summary->body, fields, mode, summary->id));
         return;
     }
-    const ExpandedSnippet expanded = ExpandedSnippet::expand(summary->body, {}, expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, mode, true, summary->id});
+    withExpansionContext(summary->body, [this, body = summary->body, mode, id = summary->id](const auto &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(body, {}, context);
+        startInsertion({expanded.text, expanded.caretRewind, mode, true, id});
+    });
 }
 
 void AppCoordinator::submitPrompt()
@@ -664,9 +683,10 @@ void AppCoordinator::submitPrompt()
     // Its did-hide hook saves the scratchpad.
     hud().hide();
     m_hudModel->endPrompt();
-    const ExpandedSnippet expanded
-        = ExpandedSnippet::expand(prompt->templateText(), prompt->values(), expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, prompt->insertionMode(), true, prompt->snippetID()});
+    withExpansionContext(prompt->templateText(), [this, prompt](const ExpansionContext &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(prompt->templateText(), prompt->values(), context);
+        startInsertion({expanded.text, expanded.caretRewind, prompt->insertionMode(), true, prompt->snippetID()});
+    });
 }
 
 std::optional<QString> AppCoordinator::scratchpadText(std::optional<TextSelection> selection) const
@@ -695,8 +715,10 @@ void AppCoordinator::insertScratchpad(bool literally)
             std::make_shared<VariablePrompt>(QStringLiteral("Scratchpad"), *text, fields, mode, std::nullopt));
         return;
     }
-    const ExpandedSnippet expanded = ExpandedSnippet::expand(*text, {}, expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, mode, true, std::nullopt});
+    withExpansionContext(*text, [this, text = *text, mode](const ExpansionContext &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(text, {}, context);
+        startInsertion({expanded.text, expanded.caretRewind, mode, true, std::nullopt});
+    });
 }
 
 void AppCoordinator::copyScratchpadDraft()

@@ -188,8 +188,9 @@ public:
     void recordUse(const QUuid &id);
     std::optional<QRect> hudWillShow();
     void hudDidHide();
-    // The clipboard, the time and the zone at the moment of expansion.
-    ExpansionContext expansionContext() const;
+    // The clipboard, the time and the zone at the moment of expansion, for `templateText`: the
+    // clipboard is read (off the main thread, bounded) only when the template uses it.
+    void withExpansionContext(const QString &templateText, std::function<void(const ExpansionContext &)> done);
 
 signals:
     void pendingNewSnippetChanged();

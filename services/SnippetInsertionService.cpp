@@ -85,34 +85,61 @@ bool SnippetInsertionService::targetCheckPasses(const Request &request) const
     return m_deps.windows && request.target->isCurrent(*m_deps.windows);
 }
 
+std::optional<const char *> SnippetInsertionService::stopReason(const Request &request, qint64 expectedCount) const
+{
+    if (request.op != m_latestOperation)
+        return "a newer insertion started";
+    if (!m_deps.isTrusted())
+        return "direct paste became unavailable";
+    if (!targetCheckPasses(request))
+        return "the target is no longer in front";
+    const PasteboardBorrower &borrower = *m_deps.borrower;
+    const qint64 now = borrower.pasteboard().changeCount();
+    const auto restoration = borrower.lastRestoration();
+    const bool onlyOurRestore = restoration && restoration->before == expectedCount && restoration->after == now;
+    if (now != expectedCount && !onlyOurRestore)
+        return "the clipboard changed";
+    return std::nullopt;
+}
+
 void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &request)
 {
-    PasteboardBorrower &borrower = *m_deps.borrower;
-    ClipboardPort &clipboard = borrower.pasteboard();
-    const auto stop = [&](const char *reason) {
-        qCInfo(lcKeystrokes) << "Paste stopped:" << reason;
-        request->done(InsertionOutcome::stopped);
-    };
-    if (request->op != m_latestOperation)
-        return stop("a newer insertion started");
-    if (!m_deps.isTrusted())
-        return stop("direct paste became unavailable");
-    if (!targetCheckPasses(*request))
-        return stop("the target is no longer in front");
-    const qint64 now = clipboard.changeCount();
-    const auto restoration = borrower.lastRestoration();
-    const bool onlyOurRestore = restoration && restoration->before == request->c0 && restoration->after == now;
-    if (now != request->c0 && !onlyOurRestore)
-        return stop("the clipboard changed");
-
+    if (const auto reason = stopReason(*request, request->c0)) {
+        qCInfo(lcKeystrokes) << "Paste stopped:" << *reason;
+        return request->done(InsertionOutcome::stopped);
+    }
+    // From here on only our own restore may move the clipboard.
+    request->c0 = m_deps.borrower->pasteboard().changeCount();
     request->preserve = m_deps.settings().preserveClipboard;
     const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;
     request->usesPrimary = style == PasteStyle::primarySelection && m_deps.primaryBorrower;
+    if (!request->preserve)
+        return writeAndPaste(request);
+    // Saving the user's clipboard waits for its owner (bounded): everything checked above is
+    // checked again once it is saved.
+    m_deps.borrower->borrow([this, request](qint64 token) {
+        request->token = token;
+        if (!request->usesPrimary)
+            return writeAndPaste(request);
+        m_deps.primaryBorrower->borrow([this, request](qint64 primaryToken) {
+            request->primaryToken = primaryToken;
+            writeAndPaste(request);
+        });
+    });
+}
+
+void SnippetInsertionService::writeAndPaste(const std::shared_ptr<Request> &request)
+{
+    PasteboardBorrower &borrower = *m_deps.borrower;
+    ClipboardPort &clipboard = borrower.pasteboard();
     if (request->preserve) {
-        request->token = borrower.borrow();
-        if (request->usesPrimary)
-            request->primaryToken = m_deps.primaryBorrower->borrow();
+        if (const auto reason = stopReason(*request, request->c0)) {
+            qCInfo(lcKeystrokes) << "Paste stopped while the clipboard was saved:" << *reason;
+            finishRestore(request);
+            return request->done(InsertionOutcome::stopped);
+        }
     }
+    const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;
 
     QList<ClipboardFormat> formats {{ClipboardPort::plainTextType, request->text.toUtf8()}};
     if (request->preserve) {

@@ -72,7 +72,11 @@ public:
 
 private:
     struct Request;
+    // Why the paste must not go on now, if anything changed; `expectedCount` is the clipboard's
+    // change count that nothing but our own restore may have moved.
+    std::optional<const char *> stopReason(const Request &request, qint64 expectedCount) const;
     void checkAndPaste(const std::shared_ptr<Request> &request);
+    void writeAndPaste(const std::shared_ptr<Request> &request);
     bool targetCheckPasses(const Request &request) const;
     void rewindCaret(const std::shared_ptr<Request> &request);
     void waitToRestore(const std::shared_ptr<Request> &request);

@@ -26,6 +26,7 @@ quint32 clientOf(quint32 resource)
 X11ClipboardPort::X11ClipboardPort(QClipboard::Mode mode, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
+    , m_reader(mode == QClipboard::Selection ? QByteArrayLiteral("PRIMARY") : QByteArrayLiteral("CLIPBOARD"))
 {
     m_selectionAtom = mode == QClipboard::Selection ? quint32(XCB_ATOM_PRIMARY) : X11Session::atom("CLIPBOARD");
     if (xcb_connection_t *c = X11Session::connection()) {
@@ -75,7 +76,13 @@ bool X11ClipboardPort::isSavedFormat(const QString &type)
     return true;
 }
 
-ClipboardContents X11ClipboardPort::read()
+bool X11ClipboardPort::ownsSelection() const
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return m_mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+}
+
+ClipboardContents X11ClipboardPort::readOwn() const
 {
     ClipboardContents contents;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
@@ -93,6 +100,41 @@ ClipboardContents X11ClipboardPort::read()
         contents.formats.append({format, mime->data(format)});
     }
     return contents;
+}
+
+void X11ClipboardPort::read(
+    std::chrono::milliseconds timeout, std::function<void(std::optional<ClipboardContents>)> done)
+{
+    if (ownsSelection() || !X11Session::isAvailable()) {
+        const ClipboardContents contents = ownsSelection() ? readOwn() : ClipboardContents {};
+        QMetaObject::invokeMethod(
+            this, [done, contents] { done(contents); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader.read(X11SelectionReader::Scope::everything, timeout, std::move(done));
+}
+
+void X11ClipboardPort::readText(std::chrono::milliseconds timeout, std::function<void(std::optional<QString>)> done)
+{
+    const auto deliver = [done](const std::optional<ClipboardContents> &contents) { done(textOf(contents)); };
+    if (ownsSelection() || !X11Session::isAvailable()) {
+        const ClipboardContents contents = ownsSelection() ? readOwn() : ClipboardContents {};
+        QMetaObject::invokeMethod(
+            this, [deliver, contents] { deliver(contents); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader.read(X11SelectionReader::Scope::text, timeout, deliver);
+}
+
+std::optional<QString> X11ClipboardPort::textOf(const std::optional<ClipboardContents> &contents)
+{
+    if (!contents)
+        return std::nullopt;
+    for (const ClipboardFormat &format : contents->formats) {
+        if (format.type == plainTextType)
+            return QString::fromUtf8(format.data);
+    }
+    return std::nullopt;
 }
 
 bool X11ClipboardPort::write(const QList<ClipboardFormat> &formats)
@@ -120,14 +162,6 @@ void X11ClipboardPort::clear()
     ++m_changeCount;
     if (owned && m_xfixesFirstEvent)
         ++m_ownReleasesPending;
-}
-
-std::optional<QString> X11ClipboardPort::text()
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
-    if (!mime || !mime->hasText())
-        return std::nullopt;
-    return mime->text();
 }
 
 bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

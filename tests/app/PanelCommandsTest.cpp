@@ -254,6 +254,39 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     EXPECT_TRUE(coordinator->pendingNewSnippet());
 }
 
+// Reading the clipboard can wait for a slow owner: only a template with {{clipboard}} reads it,
+// and the paste waits for that read.
+TEST_F(PanelCommands, TheClipboardIsReadForATemplateOnlyWhenItUsesIt)
+{
+    clipboard.userCopiesText(QStringLiteral("the user's"));
+    showLauncherWith(QStringLiteral("greet"));
+    command(HUDCommand::Kind::insertSelected);
+    settle();
+    EXPECT_TRUE(keys.strokes.contains(QStringLiteral("Ctrl+v")));
+    EXPECT_EQ(clipboard.textReads, 0);
+
+    ScratchpadController &scratchpad = *coordinator->scratchpad();
+    showLauncherWith(QString());
+    command(HUDCommand::Kind::toggleMode);
+    scratchpad.setText(QStringLiteral("Quote: {{clipboard}}"));
+    clipboard.holdReads = true;
+    keys.strokes.clear();
+    command(HUDCommand::Kind::insertScratchpad);
+    settle();
+    EXPECT_EQ(clipboard.textReads, 1);
+    EXPECT_EQ(clipboard.readTimeouts.last(), PasteboardSnapshot::readTimeout);
+    EXPECT_TRUE(keys.strokes.isEmpty()) << "the paste waits for the read";
+    QString pasted;
+    keys.onPost = [&](const QString &stroke) {
+        if (stroke == QLatin1String("Ctrl+v"))
+            pasted = clipboard.text().value_or(QString());
+    };
+    clipboard.holdReads = false;
+    clipboard.answerReads();
+    settle();
+    EXPECT_EQ(pasted, QStringLiteral("Quote: the user's"));
+}
+
 TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
 {
     ScratchpadController &scratchpad = *coordinator->scratchpad();

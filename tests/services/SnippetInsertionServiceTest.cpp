@@ -272,14 +272,15 @@ TEST_F(SnippetInsertionServiceTest, TheRestoreDelayIsClampedToTheSettingsRange)
     }
 }
 
-TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboardUntouched)
+struct StopRow
 {
-    struct Row
-    {
-        const char *name;
-        std::function<void(SnippetInsertionServiceTest &)> during;
-    };
-    const Row rows[] = {
+    const char *name;
+    std::function<void(SnippetInsertionServiceTest &)> during;
+};
+
+const QList<StopRow> &stopRows()
+{
+    static const QList<StopRow> rows {
         {"focus moved to another window",
             [](SnippetInsertionServiceTest &t) { t.windows.front = FakeFrontWindowProvider::window(8, 4242); }},
         {"focus moved inside the application", [](SnippetInsertionServiceTest &t) { t.windows.front->focus = 9; }},
@@ -289,7 +290,12 @@ TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboard
         {"the user copied", [](SnippetInsertionServiceTest &t) { t.clipboard.userCopiesText(QStringLiteral("mine")); }},
         {"direct paste became unavailable", [](SnippetInsertionServiceTest &t) { t.trusted = false; }},
     };
-    for (const Row &row : rows) {
+    return rows;
+}
+
+TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboardUntouched)
+{
+    for (const StopRow &row : stopRows()) {
         SCOPED_TRACE(row.name);
         windows.front = FakeFrontWindowProvider::window(7, 4242);
         clipboard.userCopies(userContents());
@@ -305,6 +311,49 @@ TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboard
         EXPECT_TRUE(log.entries().first().endsWith(QLatin1String(" done")));
         EXPECT_EQ(clipboard.formats(), before);
     }
+}
+
+// Saving the user's clipboard can wait up to its bound for a slow owner: every check is made
+// again after it, and a stop then still writes nothing and posts no key.
+TEST_F(SnippetInsertionServiceTest, EachStopConditionIsCheckedAgainAfterTheClipboardWasSaved)
+{
+    for (const StopRow &row : stopRows()) {
+        SCOPED_TRACE(row.name);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        clipboard.userCopies(userContents());
+        trusted = true;
+        clipboard.holdReads = true;
+        const auto &outcome = insert(QStringLiteral("x"));
+        scheduler.advance(100ms);
+        ASSERT_EQ(clipboard.pendingReads(), 1);
+        EXPECT_EQ(clipboard.readTimeouts.last(), PasteboardSnapshot::readTimeout);
+        log.clear();
+        row.during(*this);
+        const QList<ClipboardFormat> before = clipboard.formats();
+        clipboard.answerReads();
+        clipboard.holdReads = false;
+        scheduler.advance(2000ms);
+        EXPECT_EQ(outcome, InsertionOutcome::stopped);
+        ASSERT_EQ(log.entries().size(), 1) << log.entries().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(clipboard.formats(), before);
+    }
+}
+
+// A clipboard whose owner did not answer in time: the paste goes on and nothing is written back
+// afterwards (a restore of nothing would empty the clipboard).
+TEST_F(SnippetInsertionServiceTest, AClipboardThatCouldNotBeSavedIsPastedOverAndNotRestored)
+{
+    clipboard.holdReads = true;
+    const auto &outcome = insert(QStringLiteral("snippet"));
+    scheduler.advance(100ms);
+    EXPECT_FALSE(outcome);
+    clipboard.answerReads(false);
+    scheduler.advance(3000ms);
+    EXPECT_EQ(outcome, InsertionOutcome::pasted);
+    EXPECT_TRUE(log.entries().join(QLatin1Char('\n')).contains(QLatin1String("Ctrl+v")))
+        << log.entries().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(clipboard.text(), QStringLiteral("snippet"));
+    EXPECT_EQ(clipboard.formats().size(), 3) << "our write, never an empty clipboard";
 }
 
 TEST_F(SnippetInsertionServiceTest, ANewerRequestStopsTheOlderOne)

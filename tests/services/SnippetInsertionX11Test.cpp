@@ -83,8 +83,12 @@ TEST_F(SnippetInsertionX11Test, PastesAtTheCursorAndGivesTheUsersClipboardBackBy
     EXPECT_EQ(target->window, editor.window);
     EXPECT_EQ(target->pasteStyle, PasteStyle::standard);
 
+    std::optional<std::optional<QString>> userText;
+    borrower.currentText([&](std::optional<QString> text) { userText = std::move(text); });
+    ASSERT_EVENTUALLY(userText.has_value());
+    EXPECT_EQ(*userText, QStringLiteral("user's text"));
     const ExpandedSnippet expanded = ExpandedSnippet::expand(
-        u"héllo 👋{{cursor}} wörld", {}, ExpansionContext {borrower.currentText(), QDateTime::currentDateTime(), {}});
+        u"héllo 👋{{cursor}} wörld", {}, ExpansionContext {*userText, QDateTime::currentDateTime(), {}});
     const QString text = QStringLiteral("héllo 👋 wörld");
     ASSERT_EQ(expanded.text, text);
     EXPECT_EQ(insertAndWait(service, expanded.text, int(expanded.caretRewind), target), InsertionOutcome::pasted);
