@@ -112,17 +112,27 @@ TEST_F(Captures, RemakeTheCapturedFolderWhenTheUserDeletedIt)
 
 TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
 {
-    for (SnippetFolder *folder : inboxFolders())
-        context().remove(folder);
-    ASSERT_TRUE(context().save().hasValue());
-    const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
-
     bool failing = true;
     coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
         if (failing)
             return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
         return context().save();
     };
+    // The folder is there: only the snippet's own save fails, and the snippet leaves the context.
+    SnippetFolder *seeded = QuorvelleStore::inboxFolder(context()).value();
+    ASSERT_NE(seeded, nullptr);
+    const qsizetype seededSnippets = seeded->snippets().size();
+    coordinator->storeCapturedText({QStringLiteral("lost to a full disk"), std::nullopt, std::nullopt});
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
+    EXPECT_EQ(seeded->snippets().size(), seededSnippets);
+    EXPECT_FALSE(context().hasChanges());
+    toasts.clear();
+
+    for (SnippetFolder *folder : inboxFolders())
+        context().remove(folder);
+    ASSERT_TRUE(context().save().hasValue());
+    const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
+
     coordinator->storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
     EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
