@@ -225,6 +225,15 @@ TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Draft unsaved. Open Scratchpad to recover.")});
     EXPECT_EQ(coordinator.scratchpad()->text(), QStringLiteral("precious"));
     EXPECT_TRUE(coordinator.scratchpad()->saveFailed());
+
+    // Quitting now answers that not everything was saved, and leaves the store alone.
+    bool storeSaved = false;
+    coordinator.saveMainContext = [&]() -> Expected<void, StoreError> {
+        storeSaved = true;
+        return {};
+    };
+    EXPECT_FALSE(coordinator.saveBeforeQuit());
+    EXPECT_FALSE(storeSaved);
 }
 
 } // namespace

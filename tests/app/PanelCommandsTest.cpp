@@ -129,10 +129,15 @@ TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)
     showLauncherWith(QStringLiteral("greet"));
     coordinator->startInsertion({QStringLiteral("x"), 0, InsertionMode::paste, true, plain->uuid()});
     settle();
+    // The scratchpad, too, only copies when the panel showed without direct paste.
+    coordinator->scratchpad()->setText(QStringLiteral("draft"));
+    command(HUDCommand::Kind::insertScratchpadLiterally);
+    settle();
     EXPECT_EQ(toasts,
         (QStringList {QStringLiteral("Copied to Clipboard | doc.on.doc.fill"),
             QStringLiteral("Copied to Clipboard | doc.on.doc.fill"),
-            QStringLiteral("Copied. Direct paste needs an X11 session. | exclamationmark.shield.fill")}));
+            QStringLiteral("Copied. Direct paste needs an X11 session. | exclamationmark.shield.fill"),
+            QStringLiteral("Copied to Clipboard | doc.on.doc.fill")}));
     EXPECT_EQ(plain->useCount(), 3);
 }
 
@@ -227,6 +232,13 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     command(HUDCommand::Kind::newSnippet);
     EXPECT_FALSE(coordinator->hud().isVisible());
     EXPECT_TRUE(coordinator->pendingNewSnippet());
+
+    // A valid index selects its row before inserting it.
+    showLauncherWith(QString());
+    ASSERT_EQ(model().results().size(), 2);
+    coordinator->perform(HUDCommand::insertResult(1));
+    EXPECT_EQ(model().selectedIndex(), 1);
+    settle();
 }
 
 TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
@@ -257,6 +269,18 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
     };
     settle();
     EXPECT_TRUE(literal);
+
+    // Without fields the text is expanded at once, with the clipboard as it is now.
+    clipboard.userCopiesText(QStringLiteral("the user's"));
+    scratchpad.setText(QStringLiteral("Re: {{clipboard}}"));
+    command(HUDCommand::Kind::insertScratchpad);
+    bool expanded = false;
+    keys.onPost = [&](const QString &stroke) {
+        if (stroke == QLatin1String("Ctrl+v"))
+            expanded = clipboard.text() == QStringLiteral("Re: the user's");
+    };
+    settle();
+    EXPECT_TRUE(expanded);
 
     // The draft copy keeps the panel where it is, even for an empty draft.
     showLauncherWith(QString());
