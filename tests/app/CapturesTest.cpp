@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class Captures : public ::testing::Test
@@ -112,9 +114,10 @@ TEST_F(Captures, RemakeTheCapturedFolderWhenTheUserDeletedIt)
 
 TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
 {
+    // The next save fails, once.
     bool failing = true;
     coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
-        if (failing)
+        if (std::exchange(failing, false))
             return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
         return context().save();
     };
@@ -133,13 +136,14 @@ TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
     ASSERT_TRUE(context().save().hasValue());
     const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
 
+    // The new folder's own save fails: the capture stops there, though the next save would work.
+    failing = true;
     coordinator->storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
     EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
     // The folder whose save failed waits in the context ...
     ASSERT_EQ(inboxFolders().size(), 1);
 
-    failing = false;
     coordinator->storeCapturedText({QStringLiteral("second"), std::nullopt, std::nullopt});
     // ... and the next capture uses it instead of making another.
     EXPECT_EQ(inboxFolders().size(), 1);

@@ -148,9 +148,14 @@ TEST_F(PushedItems, ARedeliveredPayloadMakesOneSnippet)
 {
     const InboxPayload payload = payloadWith(InboxPayload::Destination::snippet, QStringLiteral("once"));
     ASSERT_TRUE(coordinator->deliverInboxPayload(payload).hasValue());
+    // The user edits it before the file comes again: the edit stays.
+    ASSERT_EQ(snippets().size(), 1);
+    snippets().first()->setTitle(QStringLiteral("Renamed by the user"));
+    ASSERT_TRUE(context().save().hasValue());
     ASSERT_TRUE(coordinator->deliverInboxPayload(payload).hasValue());
     coordinator->handleInboxDoorbell(push(payload));
-    EXPECT_EQ(snippets().size(), 1);
+    ASSERT_EQ(snippets().size(), 1);
+    EXPECT_EQ(snippets().first()->title(), QStringLiteral("Renamed by the user"));
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Added snippet")});
 }
 
