@@ -215,6 +215,7 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     coordinator->perform(HUDCommand::insertResult(-1));
     EXPECT_TRUE(coordinator->hud().isVisible());
     EXPECT_EQ(model().prompt(), nullptr);
+    EXPECT_EQ(model().selectedIndex(), 0);
 
     command(HUDCommand::Kind::toggleMode);
     EXPECT_EQ(model().mode(), HUDMode::scratchpad);
