@@ -8,6 +8,7 @@
 #include "hud/ScratchpadController.h"
 #include "kit/AppIdentity.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -182,12 +183,36 @@ TEST(AppDelegate, ChoosesTheInboxFromTheEnvironment)
     QProcessEnvironment empty;
     empty.insert(QStringLiteral("QUORVELLE_INBOX"), QString());
     empty.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/home/ada/.local/share"));
+    // The data folder is read from the process too: give it the same home for this test.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/home/ada/.local/share");
     EXPECT_EQ(AppDelegate::makeInboxDirectory(true, set, privateInbox), QStringLiteral("/srv/pushes"));
     EXPECT_EQ(AppDelegate::makeInboxDirectory(false, set, privateInbox), QStringLiteral("/srv/pushes"));
     // A test run without the variable gets a private folder of its own.
     EXPECT_EQ(AppDelegate::makeInboxDirectory(true, empty, privateInbox), privateInbox);
     EXPECT_EQ(AppDelegate::makeInboxDirectory(false, empty, privateInbox),
-        AppIdentity::applicationSupportDirectory() + QStringLiteral("/Inbox"));
+        QStringLiteral("/home/ada/.local/share/Quorvelle/Inbox"));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    // What the built application reads: the variable when it is set, else under a test run a
+    // folder of its own that exists, never the user's.
+    const QByteArray configured = qgetenv("QUORVELLE_INBOX");
+    ASSERT_FALSE(configured.isEmpty());
+    {
+        AppDelegate delegate;
+        ASSERT_FALSE(delegate.build().has_value());
+        EXPECT_EQ(delegate.coordinator()->inboxDirectory(), QString::fromLocal8Bit(configured));
+    }
+    qunsetenv("QUORVELLE_INBOX");
+    {
+        AppDelegate delegate;
+        ASSERT_FALSE(delegate.build().has_value());
+        const QString inbox = delegate.coordinator()->inboxDirectory();
+        EXPECT_FALSE(inbox.isEmpty());
+        EXPECT_TRUE(QDir(inbox).exists()) << qPrintable(inbox);
+        EXPECT_NE(inbox, AppIdentity::applicationSupportDirectory() + QStringLiteral("/Inbox"));
+    }
+    qputenv("QUORVELLE_INBOX", configured);
 }
 
 } // namespace

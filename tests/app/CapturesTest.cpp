@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class Captures : public ::testing::Test
@@ -114,24 +116,36 @@ TEST_F(Captures, RemakeTheCapturedFolderWhenTheUserDeletedIt)
 
 TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
 {
+    // The next save fails, once.
+    bool failing = true;
+    coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
+        if (std::exchange(failing, false))
+            return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
+        return context().save();
+    };
+    // The folder is there: only the snippet's own save fails, and the snippet leaves the context.
+    SnippetFolder *seeded = QuorvelleStore::inboxFolder(context()).value();
+    ASSERT_NE(seeded, nullptr);
+    const qsizetype seededSnippets = seeded->snippets().size();
+    coordinator->storeCapturedText({QStringLiteral("lost to a full disk"), std::nullopt, std::nullopt});
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
+    EXPECT_EQ(seeded->snippets().size(), seededSnippets);
+    EXPECT_FALSE(context().hasChanges());
+    toasts.clear();
+
     for (SnippetFolder *folder : inboxFolders())
         context().remove(folder);
     ASSERT_TRUE(context().save().hasValue());
     const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
 
-    bool failing = true;
-    coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
-        if (failing)
-            return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
-        return context().save();
-    };
+    // The new folder's own save fails: the capture stops there, though the next save would work.
+    failing = true;
     coordinator->storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Could not save the capture")});
     EXPECT_EQ(context().fetch<Snippet>().value().size(), snippetsBefore);
     // The folder whose save failed waits in the context ...
     ASSERT_EQ(inboxFolders().size(), 1);
 
-    failing = false;
     coordinator->storeCapturedText({QStringLiteral("second"), std::nullopt, std::nullopt});
     // ... and the next capture uses it instead of making another.
     EXPECT_EQ(inboxFolders().size(), 1);
@@ -234,6 +248,15 @@ TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Draft unsaved. Open Scratchpad to recover.")});
     EXPECT_EQ(coordinator.scratchpad()->text(), QStringLiteral("precious"));
     EXPECT_TRUE(coordinator.scratchpad()->saveFailed());
+
+    // Quitting now answers that not everything was saved, and leaves the store alone.
+    bool storeSaved = false;
+    coordinator.saveMainContext = [&]() -> Expected<void, StoreError> {
+        storeSaved = true;
+        return {};
+    };
+    EXPECT_FALSE(coordinator.saveBeforeQuit());
+    EXPECT_FALSE(storeSaved);
 }
 
 } // namespace

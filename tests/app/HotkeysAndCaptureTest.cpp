@@ -148,17 +148,50 @@ TEST_F(HotkeysAndCapture, TheCaptureShortcutStoresTheSelectionWithItsSource)
 
 TEST_F(HotkeysAndCapture, CaptureFailuresBecomeTheirToasts)
 {
-    coordinator->showCaptureError(CaptureError::captureInProgress);
-    EXPECT_TRUE(toasts.isEmpty());
-    trusted = false;
-    coordinator->captureSelection();
+    coordinator->start();
+    const FrontWindow editor = *windows.front;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"no X11 session", [&] { trusted = false; },
+            QStringLiteral("Capture needs an X11 session | exclamationmark.shield.fill")},
+        // Nothing on PRIMARY, and the copy chord changes nothing.
+        {"nothing selected", [] {}, QStringLiteral("Nothing selected | exclamationmark.triangle.fill")},
+        {"another window came to the front during the copy",
+            [&] {
+                keys.onPost = [&](const QString &stroke) {
+                    if (stroke != QLatin1String("Ctrl+c"))
+                        return;
+                    clipboard.userCopiesText(QStringLiteral("copied by the other window"));
+                    windows.front = FakeFrontWindowProvider::window(0x500001, 5151);
+                };
+            },
+            QStringLiteral("Capture stopped. Select text and try again. | exclamationmark.triangle.fill")},
+    };
+    for (const Case &c : cases) {
+        trusted = true;
+        windows.front = editor;
+        keys.onPost = nullptr;
+        toasts.clear();
+        c.arrange();
+        grabber.press(8, KeyCombo::controlMask | KeyCombo::optionMask);
+        scheduler.advance(5000ms);
+        EXPECT_EQ(toasts, QStringList {c.toast}) << c.name;
+    }
+
+    // A second press while the first capture waits for the copy says nothing; the first reports.
+    windows.front = editor;
+    keys.onPost = nullptr;
+    toasts.clear();
+    grabber.press(8, KeyCombo::controlMask | KeyCombo::optionMask);
+    grabber.press(8, KeyCombo::controlMask | KeyCombo::optionMask);
+    EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u'\n'));
     scheduler.advance(5000ms);
-    coordinator->showCaptureError(CaptureError::nothingSelected);
-    coordinator->showCaptureError(CaptureError::sourceChanged);
-    EXPECT_EQ(toasts,
-        (QStringList {QStringLiteral("Capture needs an X11 session | exclamationmark.shield.fill"),
-            QStringLiteral("Nothing selected | exclamationmark.triangle.fill"),
-            QStringLiteral("Capture stopped. Select text and try again. | exclamationmark.triangle.fill")}));
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Nothing selected | exclamationmark.triangle.fill")});
     EXPECT_TRUE(capturedBodies().isEmpty());
 }
 
@@ -172,6 +205,10 @@ TEST_F(HotkeysAndCapture, ServicesTextNamesTheProgramInFrontAndBlankTextIsRefuse
             QStringLiteral("Nothing selected | exclamationmark.triangle.fill"),
             QStringLiteral("Saved to Captured folder | checkmark.circle.fill")}));
     EXPECT_EQ(capturedBodies(), QStringList {QStringLiteral("handed over")});
+    const Snippet *stored
+        = QuorvelleStore::inboxFolder(coordinator->container()->mainContext()).value()->snippets().first();
+    EXPECT_EQ(stored->sourceAppName(), QStringLiteral("Text Editor"));
+    EXPECT_EQ(stored->sourceBundleID(), QStringLiteral("org.example.Editor"));
 }
 
 TEST_F(HotkeysAndCapture, WhileThePanelHoldsTheKeyboardItHandsTheShortcutsOver)

@@ -16,6 +16,8 @@
 #include "tests/support/FakeKeystrokeSink.h"
 #include "tests/support/ManualScheduler.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -84,17 +86,28 @@ protected:
 TEST_F(PanelCommands, ReturnPastesTheSnippetRecordsItsUseAndShowsNothing)
 {
     clipboard.userCopiesText(QStringLiteral("the user's"));
+    const QDateTime editedAt = plain->updatedAt();
     showLauncherWith(QStringLiteral("greet"));
     ASSERT_EQ(model().results().size(), 1);
+    // The panel is gone before the keystroke, so the paste reaches the target, not the panel.
+    std::optional<bool> panelShownAtPaste;
+    keys.onPost = [&](const QString &stroke) {
+        if (stroke == QLatin1String("Ctrl+v"))
+            panelShownAtPaste = coordinator->hud().isVisible();
+    };
     command(HUDCommand::Kind::insertSelected);
     EXPECT_FALSE(coordinator->hud().isVisible());
     settle();
     EXPECT_TRUE(keys.strokes.contains(QStringLiteral("Ctrl+v"))) << qPrintable(keys.strokes.join(u','));
+    EXPECT_EQ(panelShownAtPaste, std::optional(false));
     // The caret goes back before the "!" that followed {{cursor}}.
     EXPECT_EQ(keys.strokes.count(QStringLiteral("Left")), 1);
     EXPECT_EQ(clipboard.text(), QStringLiteral("the user's"));
     EXPECT_EQ(plain->useCount(), 1);
     EXPECT_TRUE(plain->lastUsedAt().has_value());
+    // A use is no edit, and it is stored at once.
+    EXPECT_EQ(plain->updatedAt(), editedAt);
+    EXPECT_FALSE(coordinator->container()->mainContext().hasChanges());
     EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u'\n'));
 }
 
@@ -116,10 +129,15 @@ TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)
     showLauncherWith(QStringLiteral("greet"));
     coordinator->startInsertion({QStringLiteral("x"), 0, InsertionMode::paste, true, plain->uuid()});
     settle();
+    // The scratchpad, too, only copies when the panel showed without direct paste.
+    coordinator->scratchpad()->setText(QStringLiteral("draft"));
+    command(HUDCommand::Kind::insertScratchpadLiterally);
+    settle();
     EXPECT_EQ(toasts,
         (QStringList {QStringLiteral("Copied to Clipboard | doc.on.doc.fill"),
             QStringLiteral("Copied to Clipboard | doc.on.doc.fill"),
-            QStringLiteral("Copied. Direct paste needs an X11 session. | exclamationmark.shield.fill")}));
+            QStringLiteral("Copied. Direct paste needs an X11 session. | exclamationmark.shield.fill"),
+            QStringLiteral("Copied to Clipboard | doc.on.doc.fill")}));
     EXPECT_EQ(plain->useCount(), 3);
 }
 
@@ -204,6 +222,7 @@ TEST_F(PanelCommands, AFilledInSnippetAsksFirstThenPastesTheValues)
 
 TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEntry)
 {
+    QSignalSpy interruptedChanged(coordinator.get(), &AppCoordinator::interruptedPasteChanged);
     showLauncherWith(QStringLiteral("greet"));
     coordinator->startInsertion({QStringLiteral("first"), 2, InsertionMode::paste, true, plain->uuid()});
     scheduler.advance(20ms);
@@ -217,8 +236,16 @@ TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEnt
     // A stopped paste records no use.
     EXPECT_EQ(plain->useCount(), 0);
 
-    // A copy of another text leaves it; the copy entry's own copy clears it.
+    // The same stop again tells nobody.
+    coordinator->startInsertion({QStringLiteral("first"), 2, InsertionMode::paste, true, std::nullopt});
+    coordinator->startInsertion({QStringLiteral("third"), 0, InsertionMode::copyOnly, false, std::nullopt});
+    settle();
+    EXPECT_EQ(interruptedChanged.count(), 1);
+
+    // A copy of another text, or of the same text with another caret, leaves it; the copy
+    // entry's own copy clears it.
     coordinator->startInsertion({QStringLiteral("other"), 0, InsertionMode::copyOnly, false, std::nullopt});
+    coordinator->startInsertion({QStringLiteral("first"), 0, InsertionMode::copyOnly, false, std::nullopt});
     EXPECT_TRUE(coordinator->interruptedPaste().has_value());
     coordinator->retryInterruptedPaste();
     settle();
@@ -235,6 +262,7 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     coordinator->perform(HUDCommand::insertResult(-1));
     EXPECT_TRUE(coordinator->hud().isVisible());
     EXPECT_EQ(model().prompt(), nullptr);
+    EXPECT_EQ(model().selectedIndex(), 0);
 
     command(HUDCommand::Kind::toggleMode);
     EXPECT_EQ(model().mode(), HUDMode::scratchpad);
@@ -252,6 +280,13 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     command(HUDCommand::Kind::newSnippet);
     EXPECT_FALSE(coordinator->hud().isVisible());
     EXPECT_TRUE(coordinator->pendingNewSnippet());
+
+    // A valid index selects its row before inserting it.
+    showLauncherWith(QString());
+    ASSERT_EQ(model().results().size(), 2);
+    coordinator->perform(HUDCommand::insertResult(1));
+    EXPECT_EQ(model().selectedIndex(), 1);
+    settle();
 }
 
 // Reading the clipboard can wait for a slow owner: only a template with {{clipboard}} reads it,
@@ -315,6 +350,18 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
     };
     settle();
     EXPECT_TRUE(literal);
+
+    // Without fields the text is expanded at once, with the clipboard as it is now.
+    clipboard.userCopiesText(QStringLiteral("the user's"));
+    scratchpad.setText(QStringLiteral("Re: {{clipboard}}"));
+    command(HUDCommand::Kind::insertScratchpad);
+    bool expanded = false;
+    keys.onPost = [&](const QString &stroke) {
+        if (stroke == QLatin1String("Ctrl+v"))
+            expanded = clipboard.text() == QStringLiteral("Re: the user's");
+    };
+    settle();
+    EXPECT_TRUE(expanded);
 
     // The draft copy keeps the panel where it is, even for an empty draft.
     showLauncherWith(QString());

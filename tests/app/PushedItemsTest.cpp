@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,9 +148,14 @@ TEST_F(PushedItems, ARedeliveredPayloadMakesOneSnippet)
 {
     const InboxPayload payload = payloadWith(InboxPayload::Destination::snippet, QStringLiteral("once"));
     ASSERT_TRUE(coordinator->deliverInboxPayload(payload).hasValue());
+    // The user edits it before the file comes again: the edit stays.
+    ASSERT_EQ(snippets().size(), 1);
+    snippets().first()->setTitle(QStringLiteral("Renamed by the user"));
+    ASSERT_TRUE(context().save().hasValue());
     ASSERT_TRUE(coordinator->deliverInboxPayload(payload).hasValue());
     coordinator->handleInboxDoorbell(push(payload));
-    EXPECT_EQ(snippets().size(), 1);
+    ASSERT_EQ(snippets().size(), 1);
+    EXPECT_EQ(snippets().first()->title(), QStringLiteral("Renamed by the user"));
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Added snippet")});
 }
 
@@ -161,12 +169,26 @@ TEST_F(PushedItems, AFailedSaveLeavesNothingHalfMadeAndTheFileWaits)
     EXPECT_TRUE(snippets().isEmpty());
     EXPECT_TRUE(folders().isEmpty());
     ASSERT_TRUE(context().save().hasValue());
+    withScratchpad = true;
     open();
     EXPECT_TRUE(snippets().isEmpty());
     EXPECT_TRUE(folders().isEmpty());
 
-    // Through the inbox: a push that cannot be stored stays as a file, and is counted as failed
-    // by the drain that follows its doorbell.
+    // Through the inbox: a scratchpad push whose save the store refuses stays as a file, and is
+    // counted as failed by the drain that follows its doorbell.
+    const auto refuseNoteWrites = [&](const QString &statement) {
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+            database.setDatabaseName(storeFile());
+            ASSERT_TRUE(database.open());
+            QSqlQuery query(database);
+            ASSERT_TRUE(query.exec(statement)) << qPrintable(query.lastError().text());
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+    };
+    refuseNoteWrites(QStringLiteral(
+        "CREATE TRIGGER refuse_note BEFORE UPDATE ON scratchpad_note BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const InboxPayload scratch = payloadWith(InboxPayload::Destination::scratchpad, QStringLiteral("draft"));
     const QString file = push(scratch);
     coordinator->handleInboxDoorbell(file);
@@ -174,6 +196,15 @@ TEST_F(PushedItems, AFailedSaveLeavesNothingHalfMadeAndTheFileWaits)
         (QStringList {
             QStringLiteral("Could not save a pushed item"), QStringLiteral("1 pushed item could not be imported")}));
     EXPECT_TRUE(QFile::exists(QDir(inboxDirectory()).filePath(file)));
+    EXPECT_TRUE(coordinator->scratchpad()->text().isEmpty());
+
+    // Once the store takes writes again, the waiting file is taken in, once.
+    refuseNoteWrites(QStringLiteral("DROP TRIGGER refuse_note"));
+    toasts.clear();
+    coordinator->drainInbox();
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Imported 1 item from the command line")});
+    EXPECT_EQ(coordinator->scratchpad()->text(), QStringLiteral("draft"));
+    EXPECT_FALSE(QFile::exists(QDir(inboxDirectory()).filePath(file)));
 }
 
 TEST_F(PushedItems, TheDrainAtStartTakesInWhatWaitedAndSumsItUp)
