@@ -162,8 +162,10 @@ void SelectionCaptureService::postCopy(const std::shared_ptr<Capture> &capture)
 
 void SelectionCaptureService::readCopiedText(const std::shared_ptr<Capture> &capture, bool secondRead)
 {
-    m_deps.borrower->pasteboard().readText(PasteboardSnapshot::readTimeout,
-        [this, capture, secondRead](const std::optional<QString> &copied) { useCopiedText(capture, copied, secondRead); });
+    m_deps.borrower->pasteboard().readText(
+        PasteboardSnapshot::readTimeout, [this, capture, secondRead](const std::optional<QString> &copied) {
+            useCopiedText(capture, copied, secondRead);
+        });
 }
 
 void SelectionCaptureService::useCopiedText(

@@ -38,7 +38,8 @@ protected:
     QMap<QString, std::optional<QString>> isolated() const
     {
         // The user's bus socket in XDG_RUNTIME_DIR counts as a session bus too.
-        return {{QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+        return {{QStringLiteral("QUORVELLE_INBOX"), inbox()},
+            {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
             {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}};
     }
     QStringList entries() const
