@@ -12,13 +12,13 @@
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
 #include "hud/ToastController.h"
-#include "hud/VariablePrompt.h"
 #include "kit/Logging.h"
 #include "kit/TestRun.h"
 #include "kit/Unicode.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SelectionCaptureService.h"
 #include "services/SnippetInsertionService.h"
+#include "widgets/VariablePrompt.h"
 
 #include <QDateTime>
 #include <QTimeZone>

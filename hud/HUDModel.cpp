@@ -2,7 +2,7 @@
 
 #include "core/SnippetSearch.h"
 #include "core/TemplateVariable.h"
-#include "hud/VariablePrompt.h"
+#include "widgets/VariablePrompt.h"
 
 namespace {
 

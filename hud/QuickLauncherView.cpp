@@ -1,12 +1,12 @@
 #include "hud/QuickLauncherView.h"
 
 #include "core/KeyCaps.h"
-#include "hud/ElidedLabel.h"
 #include "hud/HUDModel.h"
-#include "hud/HUDStyle.h"
-#include "hud/RoundedBox.h"
-#include "hud/ShortcutButton.h"
-#include "hud/SymbolIcons.h"
+#include "resources/SymbolTable.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/RoundedBox.h"
+#include "widgets/ShortcutButton.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -212,7 +212,7 @@ QToolButton *symbolButton(
     const QString &symbol, const QString &fallback, const QString &tip, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    const QIcon icon = SymbolIcons::icon(symbol);
+    const QIcon icon = SymbolTable::icon(symbol);
     if (icon.isNull())
         button->setText(fallback);
     else
@@ -228,7 +228,7 @@ QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    const QIcon icon = SymbolIcons::icon(symbol);
+    const QIcon icon = SymbolTable::icon(symbol);
     if (!icon.isNull())
         label->setPixmap(icon.pixmap(size, size));
     label->setFixedSize(size, size);

@@ -8,13 +8,13 @@
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
-#include "hud/VariablePrompt.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
 #include "tests/support/FakeClipboardPort.h"
 #include "tests/support/FakeFrontWindowProvider.h"
 #include "tests/support/FakeKeystrokeSink.h"
 #include "tests/support/ManualScheduler.h"
+#include "widgets/VariablePrompt.h"
 
 #include <gtest/gtest.h>
 
