@@ -170,7 +170,8 @@ TEST_F(SnippetLibraryTest, TheLastPlaceCountsUnsavedEdits)
         std::function<void(ModelContext &, SnippetFolder *, const QList<Snippet *> &)> edit;
         qint64 expected;
     };
-    // Every case starts from a folder holding 0, 3 and 7.
+    // Every case starts from "Work" holding 0, 3 and 7 (the first three snippets) and "Other"
+    // holding 12 (the fourth).
     const Case cases[] = {
         {"an unsaved snippet filed there",
             [](ModelContext &context, SnippetFolder *folder, const QList<Snippet *> &) {
@@ -218,10 +219,10 @@ TEST_F(SnippetLibraryTest, TheLastPlaceCountsUnsavedEdits)
     }
 
     // A folder never saved holds only what is in memory.
-    SnippetFolder *fresh = context().insert(SnippetFolder::create(QStringLiteral("Fresh"), 5, false));
-    EXPECT_EQ(*library().nextSortIndex(fresh), 0);
-    context().insert(Snippet::create(QStringLiteral("in fresh"), {}, {}, {}, false, 2, fresh));
-    EXPECT_EQ(*library().nextSortIndex(fresh), 3);
+    SnippetFolder *unsaved = context().insert(SnippetFolder::create(QStringLiteral("Unsaved"), 5, false));
+    EXPECT_EQ(*library().nextSortIndex(unsaved), 0);
+    context().insert(Snippet::create(QStringLiteral("in it"), {}, {}, {}, false, 2, unsaved));
+    EXPECT_EQ(*library().nextSortIndex(unsaved), 3);
 }
 
 // A new folder goes after every folder (the inbox folder included); 1, not 0, in a library
