@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ScratchpadSnippetDraft.h"
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
+#include "core/ScratchpadSnippetDraft.h"
 #include "core/TemplateExpansion.h"
 #include "core/TextSelection.h"
 #include "hud/HUDCommand.h"

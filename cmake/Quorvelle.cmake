@@ -28,12 +28,17 @@ function(quorvelle_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 
-# quorvelle_tests(FOLDER LINK ...)
+# quorvelle_tests([GUILESS] LINK ...)
 # Every tests/<folder>/*Test.cpp becomes one test executable. The file name says what the
 # test needs: *X11Test.cpp a real X server (run serially), *DBusTest.cpp a session bus,
-# *SlowTest.cpp nothing special but a longer run; everything else runs offscreen.
+# *SlowTest.cpp nothing special but a longer run; everything else runs offscreen. GUILESS
+# tests run on a QCoreApplication, without the GUI test support.
 function(quorvelle_tests)
-    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "GUILESS" "" "LINK" ${ARGN})
+    set(support testsupport)
+    if(ARG_GUILESS)
+        set(support testmain_guiless)
+    endif()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
     file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -48,7 +53,7 @@ function(quorvelle_tests)
         set(target ${folder}_${base})
         add_executable(${target} ${test} ${helpers})
         quorvelle_moc_on_new_files(${target} ${test} ${helpers})
-        target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
+        target_link_libraries(${target} PRIVATE ${ARG_LINK} ${support})
         set(labels unit)
         set(env "QT_QPA_PLATFORM=offscreen")
         if(base MATCHES "X11Test$")
