@@ -1,6 +1,7 @@
 #include "hud/QuickLauncherView.h"
 
 #include "core/KeyCaps.h"
+#include "core/SnippetTextHelpers.h"
 #include "hud/HUDModel.h"
 #include "resources/SymbolTable.h"
 #include "widgets/ElidedLabel.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString shownTitle(const QString &title)
-{
-    return title.isEmpty() ? QuickLauncherView::tr("Untitled") : title;
-}
 
 // Summaries are copies that share their texts' storage: compare the storage before the characters.
 bool sameText(const QString &a, const QString &b)
@@ -64,7 +60,7 @@ public:
         const SnippetSummary &snippet = m_model.results().at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return shownTitle(snippet.title);
+            return SnippetText::shownTitle(snippet.title);
         case QuickLauncherView::TriggerRole:
             return snippet.trigger;
         case QuickLauncherView::BadgeRole:
@@ -74,7 +70,7 @@ public:
         case QuickLauncherView::MonospacedRole:
             return snippet.isMonospaced;
         case Qt::AccessibleTextRole: {
-            QString text = shownTitle(snippet.title);
+            QString text = SnippetText::shownTitle(snippet.title);
             if (!snippet.trigger.isEmpty())
                 text += QStringLiteral(", ") + snippet.trigger;
             if (index.row() <= 8)
@@ -435,7 +431,7 @@ void QuickLauncherView::syncPreview()
         m_previewFieldsRow->hide();
         return;
     }
-    m_previewTitle->setFullText(shownTitle(snippet->title));
+    m_previewTitle->setFullText(SnippetText::shownTitle(snippet->title));
     QStringList tags;
     for (const QString &tag : snippet->tags)
         tags.append(QLatin1Char('#') + tag);

@@ -118,7 +118,7 @@ TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
     const qsizetype snippetsBefore = context().fetch<Snippet>().value().size();
 
     bool failing = true;
-    coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
+    coordinator->library()->saveMainContext = [&]() -> Expected<void, StoreError> {
         if (failing)
             return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
         return context().save();

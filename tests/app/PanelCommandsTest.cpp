@@ -162,9 +162,9 @@ TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEnt
     scheduler.advance(20ms);
     coordinator->startInsertion({QStringLiteral("second"), 0, InsertionMode::paste, true, std::nullopt});
     settle();
-    ASSERT_TRUE(coordinator->interruptedPaste().has_value());
-    EXPECT_EQ(coordinator->interruptedPaste()->text, QStringLiteral("first"));
-    EXPECT_EQ(coordinator->interruptedPaste()->caretRewind, 2);
+    ASSERT_TRUE(coordinator->requests().interruptedPaste().has_value());
+    EXPECT_EQ(coordinator->requests().interruptedPaste()->text, QStringLiteral("first"));
+    EXPECT_EQ(coordinator->requests().interruptedPaste()->caretRewind, 2);
     EXPECT_EQ(toasts,
         QStringList {QStringLiteral("Paste stopped. Copy the text from Quorvelle. | exclamationmark.triangle.fill")});
     // A stopped paste records no use.
@@ -172,10 +172,10 @@ TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEnt
 
     // A copy of another text leaves it; the copy entry's own copy clears it.
     coordinator->startInsertion({QStringLiteral("other"), 0, InsertionMode::copyOnly, false, std::nullopt});
-    EXPECT_TRUE(coordinator->interruptedPaste().has_value());
+    EXPECT_TRUE(coordinator->requests().interruptedPaste().has_value());
     coordinator->retryInterruptedPaste();
     settle();
-    EXPECT_FALSE(coordinator->interruptedPaste().has_value());
+    EXPECT_FALSE(coordinator->requests().interruptedPaste().has_value());
     EXPECT_EQ(clipboard.text(), QStringLiteral("first"));
     EXPECT_EQ(toasts.last(), QStringLiteral("Copied to Clipboard | doc.on.doc.fill"));
 }
@@ -204,7 +204,7 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
 
     command(HUDCommand::Kind::newSnippet);
     EXPECT_FALSE(coordinator->hud().isVisible());
-    EXPECT_TRUE(coordinator->pendingNewSnippet());
+    EXPECT_TRUE(coordinator->requests().pendingNewSnippet());
 }
 
 TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
@@ -217,7 +217,7 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
     command(HUDCommand::Kind::insertScratchpad);
     command(HUDCommand::Kind::saveScratchpadAsSnippet);
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Scratchpad is empty | exclamationmark.triangle.fill")});
-    EXPECT_FALSE(coordinator->pendingScratchpadSnippet().has_value());
+    EXPECT_FALSE(coordinator->requests().pendingScratchpadSnippet().has_value());
 
     scratchpad.setText(QStringLiteral("Hi {{who}}"));
     model().setScratchpadSelection(TextSelection {3, 3});
@@ -245,8 +245,8 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
 
     scratchpad.setText(QStringLiteral("keep this"));
     command(HUDCommand::Kind::saveScratchpadAsSnippet);
-    ASSERT_TRUE(coordinator->pendingScratchpadSnippet().has_value());
-    EXPECT_EQ(coordinator->pendingScratchpadSnippet()->body, QStringLiteral("keep this"));
+    ASSERT_TRUE(coordinator->requests().pendingScratchpadSnippet().has_value());
+    EXPECT_EQ(coordinator->requests().pendingScratchpadSnippet()->body, QStringLiteral("keep this"));
     EXPECT_FALSE(coordinator->hud().isVisible());
 }
 
