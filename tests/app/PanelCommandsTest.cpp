@@ -5,6 +5,7 @@
 #include "core/QuorvelleStore.h"
 #include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
+#include "core/TemplateDateFormat.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
@@ -15,6 +16,8 @@
 #include "tests/support/FakeKeystrokeSink.h"
 #include "tests/support/ManualScheduler.h"
 #include "widgets/VariablePrompt.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,7 @@ protected:
         dependencies.borrower = borrower.get();
         dependencies.windows = &windows;
         dependencies.isTrusted = [this] { return trusted; };
+        dependencies.clock = &scheduler;
         coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
         coordinator->injectedToast = [this](const QString &message, const QString &symbol) {
             toasts << message + QStringLiteral(" | ") + symbol;
@@ -96,6 +100,28 @@ TEST_F(PanelCommands, ReturnPastesTheSnippetRecordsItsUseAndShowsNothing)
     EXPECT_EQ(plain->useCount(), 1);
     EXPECT_TRUE(plain->lastUsedAt().has_value());
     EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u'\n'));
+}
+
+// The "now" of an expansion and the time of a use come from the application's clock, not the
+// system's (the test clock stands months away from today).
+TEST_F(PanelCommands, ExpansionsAndUsesReadTheApplicationsClock)
+{
+    ModelContext &context = coordinator->container()->mainContext();
+    Snippet *stamp = context.insert(
+        Snippet::create(QStringLiteral("Stamp"), QString(), QStringLiteral("at {{datetime}}"), {}, false, 2));
+    ASSERT_TRUE(context.save().hasValue());
+    scheduler.advance(std::chrono::hours(30));
+    const QDateTime expanded = scheduler.now();
+    EXPECT_EQ(coordinator->expansionContext().now, expanded);
+
+    showLauncherWith(QStringLiteral("stamp"));
+    command(HUDCommand::Kind::copySelected);
+    settle();
+    EXPECT_EQ(
+        clipboard.text(), QStringLiteral("at ") + TemplateDateFormat::dateTime(expanded, QTimeZone::systemTimeZone()));
+    ASSERT_TRUE(stamp->lastUsedAt().has_value());
+    EXPECT_GE(*stamp->lastUsedAt(), expanded);
+    EXPECT_LE(*stamp->lastUsedAt(), scheduler.now());
 }
 
 TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)

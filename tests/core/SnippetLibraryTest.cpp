@@ -5,6 +5,7 @@
 #include "core/SnippetFolder.h"
 #include "core/SnippetLibrary.h"
 #include "kit/InboxPayload.h"
+#include "tests/support/LibraryPlacementCases.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QSignalSpy>
@@ -93,23 +94,8 @@ protected:
 TEST_F(SnippetLibraryTest, EveryCallerPutsANewSnippetLastInItsFolder)
 {
     enum class Caller { push, capture, direct };
-    struct Case
-    {
-        const char *name;
-        QList<qint64> existing;
-        bool unfiled;
-        qint64 expected;
-    };
-    const Case cases[] = {
-        {"an empty folder", {}, false, 0},
-        {"one snippet at 0", {0}, false, 1},
-        {"after the highest", {0, 3, 4}, false, 5},
-        {"the highest, not the last added", {0, 4, 2}, false, 5},
-        {"after a gap", {0, 7}, false, 8},
-        {"unfiled, whatever the unfiled hold", {5, 9}, true, 0},
-    };
     int round = 0;
-    for (const Case &row : cases) {
+    for (const LibraryPlacementCases::SnippetPlace &row : LibraryPlacementCases::snippetPlaces()) {
         for (const Caller caller : {Caller::push, Caller::capture, Caller::direct}) {
             if (row.unfiled && caller == Caller::capture)
                 continue;
@@ -229,20 +215,8 @@ TEST_F(SnippetLibraryTest, TheLastPlaceCountsUnsavedEdits)
 // without folders. The "Captured" folder a capture makes is the one exception: it comes first.
 TEST_F(SnippetLibraryTest, ANewFolderGoesAfterEveryFolder)
 {
-    struct Case
-    {
-        const char *name;
-        QList<qint64> folders;
-        qint64 expected;
-    };
-    const Case cases[] = {
-        {"no folder at all", {}, 1},
-        {"only the inbox folder at 0", {0}, 1},
-        {"after the highest", {0, 1, 5}, 6},
-        {"a lone folder at 3", {3}, 4},
-    };
     for (const bool throughPush : {true, false}) {
-        for (const Case &row : cases) {
+        for (const LibraryPlacementCases::FolderPlace &row : LibraryPlacementCases::folderPlaces()) {
             SCOPED_TRACE(std::string(row.name) + (throughPush ? " / push" : " / direct"));
             fresh();
             int count = 0;
@@ -284,31 +258,10 @@ TEST_F(SnippetLibraryTest, ANewFolderGoesAfterEveryFolder)
 
 TEST_F(SnippetLibraryTest, APushedFolderNameIsFoundWithoutRegardToCaseOrMade)
 {
-    struct Case
-    {
-        const char *name;
-        std::optional<QString> pushedName;
-        // The folder found among "Work", "Captured" (the inbox folder, renamed "Inbox" in one
-        // case) and "Ünïcode"; empty when a folder is made or none is chosen.
-        QString found;
-        QString made;
-    };
-    const Case cases[] = {
-        {"no name", std::nullopt, {}, {}},
-        {"a blank name", QStringLiteral(" \t\u00a0"), {}, {}},
-        {"the same name", QStringLiteral("Work"), QStringLiteral("Work"), {}},
-        {"another case", QStringLiteral("wORK"), QStringLiteral("Work"), {}},
-        {"blanks around it", QStringLiteral("\t Work \u2003"), QStringLiteral("Work"), {}},
-        {"the inbox folder like any other", QStringLiteral("captured"), QStringLiteral("Captured"), {}},
-        {"letters beyond ASCII", QStringLiteral("üNÏCODE"), QStringLiteral("Ünïcode"), {}},
-        {"a new name, trimmed, its case kept", QStringLiteral("  New Stuff "), {}, QStringLiteral("New Stuff")},
-        {"a line break is part of the name", QStringLiteral("Work\n"), {}, QStringLiteral("Work\n")},
-        {"a prefix is not the name", QStringLiteral("Wor"), {}, QStringLiteral("Wor")},
-    };
     storedFolder(QStringLiteral("Captured"), 0, true);
     storedFolder(QStringLiteral("Work"), 1);
     storedFolder(QStringLiteral("Ünïcode"), 2);
-    for (const Case &row : cases) {
+    for (const LibraryPlacementCases::FolderName &row : LibraryPlacementCases::folderNames()) {
         SCOPED_TRACE(row.name);
         auto choice = library().folderNamed(row.pushedName);
         ASSERT_TRUE(choice.hasValue());
