@@ -78,14 +78,12 @@ void AppCoordinator::showWindow(const QString &windowId, const QString &failureM
 
 void AppCoordinator::openLibrary()
 {
-    showWindow(
-        WindowRouter::libraryWindowId, QStringLiteral("No window opener is registered, so the library cannot open"));
+    showWindow(libraryWindowId, QStringLiteral("No window opener is registered, so the library cannot open"));
 }
 
 void AppCoordinator::openWelcome()
 {
-    showWindow(WindowRouter::welcomeWindowId,
-        QStringLiteral("No window opener is registered, so the welcome window cannot open"));
+    showWindow(welcomeWindowId, QStringLiteral("No window opener is registered, so the welcome window cannot open"));
 }
 
 void AppCoordinator::showToast(const QString &message, const QString &symbol)

@@ -75,6 +75,9 @@ public:
     explicit AppCoordinator(Dependencies dependencies, QObject *parent = nullptr);
     ~AppCoordinator() override;
 
+    static inline const QString &libraryWindowId = WindowRouter::libraryWindowId;
+    static inline const QString &welcomeWindowId = WindowRouter::welcomeWindowId;
+
     ModelContainer *container() const { return m_container.get(); }
     AppSettings *settings() const { return m_settings; }
     UpdateService *updates() const { return m_updates; }
