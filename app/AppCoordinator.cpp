@@ -6,14 +6,12 @@
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
-#include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
 #include "core/TemplateSegment.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
 #include "hud/ToastController.h"
-#include "hud/VariablePrompt.h"
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
@@ -21,8 +19,8 @@
 #include "services/PasteboardBorrower.h"
 #include "services/SelectionCaptureService.h"
 #include "services/SnippetInsertionService.h"
+#include "widgets/VariablePrompt.h"
 
-#include <QDateTime>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -52,62 +50,38 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_makePanelContent(std::move(dependencies.makePanelContent))
     , m_screenCount(std::move(dependencies.screenCount))
     , m_clickThrough(dependencies.clickThrough)
+    , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
 {
-    saveMainContext = [this]() -> Expected<void, StoreError> {
-        if (!m_container)
-            return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
-        return m_container->mainContext().save();
-    };
+    if (m_container)
+        m_library = std::make_unique<SnippetLibrary>(m_container->mainContext(), m_clock);
+    m_router = std::make_unique<WindowRouter>(
+        WindowRouter::Services {m_library.get(), &m_requests, m_settings, m_updates.data()});
+    if (m_settings) {
+        // A shortcut changed in the settings takes effect at once.
+        const auto follow = [this] {
+            if (m_started)
+                registerHotkeys();
+        };
+        connect(m_settings, &AppSettings::launcherHotkeyChanged, this, follow);
+        connect(m_settings, &AppSettings::captureHotkeyChanged, this, follow);
+    }
 }
 
 AppCoordinator::~AppCoordinator()
 {
-    // The panel's content and the hot-key trigger call back into this object.
+    // The panel's content, the windows and the hot-key trigger call back into this object.
     m_hud.reset();
+    m_router.reset();
     if (m_hotkeys) {
         m_hotkeys->onTrigger = nullptr;
         m_hotkeys->onLost = nullptr;
     }
 }
 
-void AppCoordinator::setInterruptedPaste(std::optional<ExpandedSnippet> paste)
-{
-    if (m_interruptedPaste == paste)
-        return;
-    m_interruptedPaste = std::move(paste);
-    emit interruptedPasteChanged();
-}
-
-void AppCoordinator::setPendingNewSnippet(bool pending)
-{
-    if (m_pendingNewSnippet == pending)
-        return;
-    m_pendingNewSnippet = pending;
-    emit pendingNewSnippetChanged();
-}
-
-void AppCoordinator::setOnboardingRequested(bool requested)
-{
-    if (m_isOnboardingRequested == requested)
-        return;
-    m_isOnboardingRequested = requested;
-    emit isOnboardingRequestedChanged();
-}
-
-void AppCoordinator::setPendingScratchpadSnippet(std::optional<ScratchpadSnippetDraft> draft)
-{
-    m_pendingScratchpadSnippet = std::move(draft);
-    emit pendingScratchpadSnippetChanged();
-}
-
 void AppCoordinator::showWindow(const QString &windowId, const QString &failureMessage)
 {
-    if (!openWindow) {
-        qCWarning(lcCoordinator).noquote() << failureMessage;
-        return;
-    }
     // Under tests the opened window is not activated.
-    openWindow(windowId, !TestRun::isRunningTests());
+    m_router->open(windowId, failureMessage, !TestRun::isRunningTests());
 }
 
 void AppCoordinator::openLibrary()
@@ -141,17 +115,14 @@ ToastController &AppCoordinator::toastController()
 
 std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, int failed)
 {
-    const auto items = [](int count) { return count == 1 ? QStringLiteral("item") : QStringLiteral("items"); };
     if (imported == 0 && failed == 0)
         return std::nullopt;
     if (failed == 0)
-        return Toast {
-            QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)), successSymbol};
+        return Toast {tr("Imported %n item(s) from the command line", nullptr, imported), successSymbol};
     if (imported > 0)
         return Toast {
-            QStringLiteral("Imported %1 %2. %3 could not be imported.").arg(imported).arg(items(imported)).arg(failed),
-            warningSymbol};
-    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)), warningSymbol};
+            tr("Imported %n item(s). %1 could not be imported.", nullptr, imported).arg(failed), warningSymbol};
+    return Toast {tr("%n pushed item(s) could not be imported", nullptr, failed), warningSymbol};
 }
 
 bool AppCoordinator::saveBeforeQuit()
@@ -159,9 +130,9 @@ bool AppCoordinator::saveBeforeQuit()
     // The scratchpad logs its own failure.
     if (m_scratchpad && !m_scratchpad->saveNow())
         return false;
-    if (!m_container)
+    if (!m_library)
         return true;
-    const Expected<void, StoreError> saved = saveMainContext();
+    const Expected<void, StoreError> saved = m_library->save();
     if (!saved) {
         qCCritical(lcCoordinator, "Could not save at quit: %s", qUtf8Printable(saved.error().localizedDescription()));
         return false;
@@ -190,6 +161,7 @@ void AppCoordinator::start(bool registersGlobalShortcuts)
         };
     }
     registerHotkeys();
+    m_started = true;
     QPointer<AppCoordinator> weak(this);
     inbox().start([weak](const std::optional<QString> &fileName) {
         if (weak)
@@ -223,79 +195,13 @@ Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayloa
                 StoreError(StoreError::Kind::SaveFailed, QStringLiteral("the scratchpad is not available")));
         return m_scratchpad->appendDelivery(payload.content, payload.id, save);
     }
-    if (!m_container)
+    if (!m_library)
         return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
-    ModelContext &context = m_container->mainContext();
-    FetchDescriptor<Snippet> byId;
-    const QUuid id = payload.id;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    const Expected<QList<Snippet *>, StoreError> existing = context.fetch(byId);
-    if (!existing)
-        return unexpected(existing.error());
-    // Delivered before (a file whose deletion failed comes again): nothing to do.
-    if (!existing->isEmpty())
-        return {};
-
-    const Expected<PushFolder, StoreError> found = folderForPush(payload.folder);
-    if (!found)
-        return unexpected(found.error());
-    const PushFolder place = *found;
-
-    QString title = payload.title ? Unicode::trimmedBlank(*payload.title).toString() : QString();
-    if (title.isEmpty())
-        title = SnippetText::derivedTitle(payload.content);
-    const QString trigger = payload.trigger ? Unicode::trimmedBlank(*payload.trigger).toString() : QString();
-    const QStringList tags = SnippetText::parseTagList(payload.tags.join(QLatin1Char(',')));
-    qint64 sortIndex = 0;
-    if (place.folder) {
-        const QList<Snippet *> siblings = place.folder->snippets();
-        if (!siblings.isEmpty()) {
-            qint64 highest = siblings.first()->sortIndex();
-            for (const Snippet *sibling : siblings)
-                highest = std::max(highest, sibling->sortIndex());
-            sortIndex = highest + 1;
-        }
-    }
-    std::unique_ptr<Snippet> made = Snippet::create(title, trigger, payload.content, tags, true, sortIndex,
-        place.folder, QStringLiteral("Command Line"), std::nullopt);
-    made->setUuid(payload.id);
-    made->setCreatedAt(payload.createdAt);
-    made->setUpdatedAt(payload.createdAt);
-    Snippet *snippet = context.insert(std::move(made));
-
-    const Expected<void, StoreError> saved = save ? save() : saveMainContext();
-    if (!saved) {
-        // Nothing of the push stays behind: the file waits in the inbox for the next try.
-        context.remove(snippet);
-        if (place.madeNow)
-            context.remove(place.folder);
-        return unexpected(saved.error());
-    }
+    // A payload stored before changes nothing; a failed save leaves nothing of the push behind.
+    const Expected<Snippet *, StoreError> stored = m_library->storePushedSnippet(payload, save);
+    if (!stored)
+        return unexpected(stored.error());
     return {};
-}
-
-Expected<AppCoordinator::PushFolder, StoreError> AppCoordinator::folderForPush(const std::optional<QString> &name)
-{
-    if (!name)
-        return PushFolder {};
-    const QString trimmed = Unicode::trimmedBlank(*name).toString();
-    if (trimmed.isEmpty())
-        return PushFolder {};
-    ModelContext &context = m_container->mainContext();
-    const Expected<QList<SnippetFolder *>, StoreError> folders = context.fetch<SnippetFolder>();
-    if (!folders)
-        return unexpected(folders.error());
-    qint64 highest = 0;
-    bool any = false;
-    for (SnippetFolder *folder : *folders) {
-        if (folder->name().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return PushFolder {folder, false};
-        highest = any ? std::max(highest, folder->sortIndex()) : folder->sortIndex();
-        any = true;
-    }
-    SnippetFolder *made = context.insert(SnippetFolder::create(trimmed, any ? highest + 1 : 1, false));
-    return PushFolder {made, true};
 }
 
 void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
@@ -365,37 +271,16 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
         showToast(QStringLiteral("Could not save the capture"), warningSymbol);
     };
-    if (!m_container) {
+    if (!m_library) {
         fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
         return;
     }
-    ModelContext &context = m_container->mainContext();
-    // Found by its flag, never by its name: a renamed "Captured" folder still receives captures.
-    // A folder whose own save failed is still pending in the context and is found here again.
-    const Expected<SnippetFolder *, StoreError> found = QuorvelleStore::inboxFolder(context);
-    if (!found) {
-        fail(found.error());
-        return;
-    }
-    SnippetFolder *folder = *found;
-    if (!folder) {
-        folder = context.insert(SnippetFolder::create(QStringLiteral("Captured"), 0, true));
-        const Expected<void, StoreError> folderSaved = saveMainContext();
-        if (!folderSaved) {
-            fail(folderSaved.error());
-            return;
-        }
-    }
-    qint64 sortIndex = 0;
-    const QList<Snippet *> siblings = folder->snippets();
-    for (const Snippet *sibling : siblings)
-        sortIndex = std::max(sortIndex, sibling->sortIndex() + 1);
-    Snippet *snippet = context.insert(Snippet::create(SnippetText::derivedTitle(captured.text), QString(),
-        captured.text, {}, true, sortIndex, folder, captured.sourceName, captured.sourceBundleId));
-    const Expected<void, StoreError> saved = saveMainContext();
-    if (!saved) {
-        context.remove(snippet);
-        fail(saved.error());
+    // The "Captured" folder is found by its flag, never by its name: a renamed one still
+    // receives captures.
+    const Expected<Snippet *, StoreError> stored
+        = m_library->storeCapturedSnippet(captured.text, captured.sourceName, captured.sourceBundleId);
+    if (!stored) {
+        fail(stored.error());
         return;
     }
     showToast(QStringLiteral("Saved to Captured folder"), successSymbol);
@@ -612,7 +497,7 @@ void AppCoordinator::perform(const HUDCommand &command)
         break;
     case Kind::newSnippet:
         hud().hide();
-        setPendingNewSnippet(true);
+        m_requests.setPendingNewSnippet(true);
         openLibrary();
         break;
     case Kind::toggleMode:
@@ -637,10 +522,11 @@ void AppCoordinator::perform(const HUDCommand &command)
 void AppCoordinator::withExpansionContext(
     const QString &templateText, std::function<void(const ExpansionContext &)> done)
 {
-    const auto complete = [done](std::optional<QString> clipboard) {
+    const Clock *clock = &m_clock;
+    const auto complete = [done, clock](std::optional<QString> clipboard) {
         ExpansionContext context;
         context.clipboard = std::move(clipboard);
-        context.now = QDateTime::currentDateTime();
+        context.now = clock->now();
         context.timeZone = QTimeZone::systemTimeZone();
         done(context);
     };
@@ -662,7 +548,7 @@ void AppCoordinator::insertSelected(bool copyOnly)
     const std::optional<SnippetSummary> summary = m_hudModel->selectedSnippet();
     if (!summary)
         return;
-    const QString title = summary->title.isEmpty() ? QStringLiteral("Untitled") : summary->title;
+    const QString title = SnippetText::shownTitle(summary->title);
     const InsertionMode mode = copyOnly ? InsertionMode::copyOnly : InsertionMode::paste;
     const QList<TemplateVariable> fields = TemplateVariable::variables(summary->body);
     if (!fields.isEmpty()) {
@@ -732,7 +618,7 @@ void AppCoordinator::saveScratchpadAsSnippet(std::optional<TextSelection> select
     if (!text)
         return;
     hud().hide();
-    setPendingScratchpadSnippet(ScratchpadSnippetDraft {QUuid::createUuid(), *text});
+    m_requests.setPendingScratchpadSnippet(ScratchpadSnippetDraft {QUuid::createUuid(), *text});
     openLibrary();
 }
 
@@ -749,10 +635,10 @@ void AppCoordinator::loadSelectedIntoScratchpad()
 
 void AppCoordinator::retryInterruptedPaste()
 {
-    if (!m_interruptedPaste)
+    const std::optional<ExpandedSnippet> &stopped = m_requests.interruptedPaste();
+    if (!stopped)
         return;
-    startInsertion(
-        {m_interruptedPaste->text, m_interruptedPaste->caretRewind, InsertionMode::copyOnly, true, std::nullopt});
+    startInsertion({stopped->text, stopped->caretRewind, InsertionMode::copyOnly, true, std::nullopt});
 }
 
 void AppCoordinator::startInsertion(const InsertionRequest &request)
@@ -782,7 +668,7 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
     qCInfo(lcCoordinator, "Insertion ended: %s (%s%s)", insertionOutcomeName(outcome),
         request.mode == InsertionMode::paste ? "paste" : "copy only", request.snippetId ? ", a library snippet" : "");
     if (outcome == InsertionOutcome::stopped) {
-        setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
+        m_requests.setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
         showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
         return;
     }
@@ -792,9 +678,8 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
     case InsertionOutcome::pasted:
         break;
     case InsertionOutcome::copied:
-        if (m_interruptedPaste && m_interruptedPaste->text == request.text
-            && m_interruptedPaste->caretRewind == request.caretRewind)
-            setInterruptedPaste(std::nullopt);
+        if (m_requests.interruptedPaste() == ExpandedSnippet {request.text, request.caretRewind})
+            m_requests.setInterruptedPaste(std::nullopt);
         showToast(QStringLiteral("Copied to Clipboard"), copySymbol);
         break;
     case InsertionOutcome::copiedNeedsAccess:
@@ -807,27 +692,13 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
 
 void AppCoordinator::recordUse(const QUuid &id)
 {
-    if (!m_container)
+    if (!m_library)
         return;
-    FetchDescriptor<Snippet> byId;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    const Expected<QList<Snippet *>, StoreError> found = m_container->mainContext().fetch(byId);
-    if (!found) {
+    // A snippet deleted meanwhile answers false: the paste happened all the same.
+    const Expected<bool, StoreError> recorded = m_library->recordUse(id);
+    if (!recorded)
         qCWarning(
-            lcCoordinator, "Could not record snippet use: %s", qUtf8Printable(found.error().localizedDescription()));
-        return;
-    }
-    // Deleted meanwhile: the paste happened all the same.
-    if (found->isEmpty())
-        return;
-    Snippet *snippet = found->first();
-    snippet->setUseCount(snippet->useCount() + 1);
-    snippet->setLastUsedAt(QDateTime::currentDateTimeUtc());
-    const Expected<void, StoreError> saved = saveMainContext();
-    if (!saved)
-        qCWarning(
-            lcCoordinator, "Could not record snippet use: %s", qUtf8Printable(saved.error().localizedDescription()));
+            lcCoordinator, "Could not record snippet use: %s", qUtf8Printable(recorded.error().localizedDescription()));
 }
 
 void AppCoordinator::loadSnippets()

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/ScratchpadSnippetDraft.h"
 #include "app/UpdateService.h"
+#include "app/WindowRouter.h"
 #include "core/ModelContainer.h"
+#include "core/SnippetLibrary.h"
 #include "core/TemplateExpansion.h"
+#include "core/TextSelection.h"
+#include "core/WindowRequests.h"
 #include "hud/HUDCommand.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
-#include "hud/TextSelection.h"
 #include "inbox/InboxService.h"
 #include "kit/Expected.h"
 #include "kit/InboxPayload.h"
@@ -37,11 +39,10 @@ class FrontWindowProvider;
 class HUDController;
 class PasteboardBorrower;
 class QWidget;
-class SnippetFolder;
 class ToastController;
 
-// The hub of the running application: it owns the services for the life of the process, keeps
-// the few values that windows observe, routes the hot keys, panel commands, captures, Services
+// The hub of the running application: it owns the services for the life of the process, hands
+// the windows the requests they observe, routes the hot keys, panel commands, captures, Services
 // text and pushed items, shows every toast, opens windows by id and saves before quitting.
 // Everything runs on the main thread.
 class AppCoordinator : public QObject
@@ -70,13 +71,15 @@ public:
         std::function<int()> screenCount;
         // Keeps the toasts click-through.
         ClickThrough *clickThrough = nullptr;
+        // The dates the library stores and the "now" of every expansion; the live clock when unset.
+        const Clock *clock = nullptr;
     };
 
     explicit AppCoordinator(Dependencies dependencies, QObject *parent = nullptr);
     ~AppCoordinator() override;
 
-    static inline const QString libraryWindowId = QStringLiteral("library");
-    static inline const QString welcomeWindowId = QStringLiteral("welcome");
+    static inline const QString &libraryWindowId = WindowRouter::libraryWindowId;
+    static inline const QString &welcomeWindowId = WindowRouter::welcomeWindowId;
 
     ModelContainer *container() const { return m_container.get(); }
     AppSettings *settings() const { return m_settings; }
@@ -85,24 +88,18 @@ public:
     ScratchpadController *scratchpad() const { return m_scratchpad.get(); }
     HUDModel *hudModel() const { return m_hudModel.get(); }
     const std::optional<InsertionTarget> &insertionTarget() const { return m_insertionTarget; }
+    // The rules of changing the library, over the main context; null when no library is open.
+    SnippetLibrary *library() const { return m_library.get(); }
+    // What the shell asks of the windows and the stopped paste, shared with the windows.
+    WindowRequests &requests() { return m_requests; }
+    // Makes and raises the windows by id; windows get what they use from it, never this object.
+    WindowRouter &router() { return *m_router; }
 
-    // Tracked values: the library window acts on them and clears them.
-    bool pendingNewSnippet() const { return m_pendingNewSnippet; }
-    void setPendingNewSnippet(bool pending);
-    bool isOnboardingRequested() const { return m_isOnboardingRequested; }
-    void setOnboardingRequested(bool requested);
-    const std::optional<ScratchpadSnippetDraft> &pendingScratchpadSnippet() const { return m_pendingScratchpadSnippet; }
-    // Every write notifies, also of an equal draft.
-    void setPendingScratchpadSnippet(std::optional<ScratchpadSnippetDraft> draft);
     // The shortcuts the desktop refused in the last registration pass.
     const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const { return m_hotkeyErrors; }
-    // The text of the last paste that was stopped, for the tray window's copy button.
-    const std::optional<ExpandedSnippet> &interruptedPaste() const { return m_interruptedPaste; }
-    void setInterruptedPaste(std::optional<ExpandedSnippet> paste);
 
-    // The window opener, registered by the tray label once windows exist; before that, opening
-    // a window only logs. `activate`: bring the application to the front with it.
-    std::function<void(const QString &windowId, bool activate)> openWindow;
+    // Opens a window through the router; `failureMessage` is logged while no window of that id
+    // can be made yet.
     void showWindow(const QString &windowId, const QString &failureMessage);
     void openLibrary();
     void openWelcome();
@@ -137,14 +134,8 @@ public:
 
     // Pushed items. The inbox service is made on first use.
     InboxService &inbox();
-    using SaveAction = std::function<Expected<void, StoreError>()>;
+    using SaveAction = SnippetLibrary::SaveAction;
     Expected<void, StoreError> deliverInboxPayload(const InboxPayload &payload, const SaveAction &save = {});
-    struct PushFolder
-    {
-        SnippetFolder *folder = nullptr;
-        bool madeNow = false;
-    };
-    Expected<PushFolder, StoreError> folderForPush(const std::optional<QString> &name);
     void handleInboxDoorbell(const std::optional<QString> &fileName);
     void drainInbox();
 
@@ -159,9 +150,6 @@ public:
     void captureServicesText(const std::optional<QString> &text);
     void storeCapturedText(const CapturedText &captured);
     void showCaptureError(CaptureError error);
-
-    // The one save of the main context; replaceable for tests.
-    std::function<Expected<void, StoreError>()> saveMainContext;
 
     // The Quick Insert panel, made on first use.
     HUDController &hud();
@@ -193,11 +181,7 @@ public:
     void withExpansionContext(const QString &templateText, std::function<void(const ExpansionContext &)> done);
 
 signals:
-    void pendingNewSnippetChanged();
-    void isOnboardingRequestedChanged();
-    void pendingScratchpadSnippetChanged();
     void hotkeyErrorsChanged();
-    void interruptedPasteChanged();
 
 private:
     std::unique_ptr<ModelContainer> m_container;
@@ -218,12 +202,14 @@ private:
     std::unique_ptr<InboxService> m_inbox;
     std::unique_ptr<ToastController> m_toastController;
     std::unique_ptr<HUDController> m_hud;
+    const Clock &m_clock;
+    std::unique_ptr<SnippetLibrary> m_library;
+    WindowRequests m_requests;
+    std::unique_ptr<WindowRouter> m_router;
 
-    bool m_pendingNewSnippet = false;
-    bool m_isOnboardingRequested = false;
-    std::optional<ScratchpadSnippetDraft> m_pendingScratchpadSnippet;
     QHash<HotkeyAction, HotkeyError> m_hotkeyErrors;
-    std::optional<ExpandedSnippet> m_interruptedPaste;
     bool m_registersGlobalShortcuts = true;
+    // Hot keys follow the settings only once start() has registered them.
+    bool m_started = false;
     std::optional<InsertionTarget> m_insertionTarget;
 };

@@ -9,7 +9,6 @@
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/HUDRootView.h"
-#include "hud/SymbolIcons.h"
 #include "hud/ScratchpadController.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
@@ -18,7 +17,6 @@
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 #include "platform/x11/X11Desktop.h"
-#include "resources/SymbolTable.h"
 #include "services/GlobalHotkeyManager.h"
 #include "services/KeystrokePoster.h"
 #include "services/PasteboardBorrower.h"
@@ -157,8 +155,6 @@ std::optional<int> AppDelegate::build()
                 weak->perform(command);
         });
     };
-    // The panel and the toasts draw their symbols from the one table.
-    SymbolIcons::setProvider(&SymbolTable::icon);
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "app/MenuBarLabel.h"
 
 #include "app/AppCoordinator.h"
+#include "core/AppSettings.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "resources/SymbolTable.h"
@@ -18,8 +19,8 @@ QString statusItemHelpText(const KeyCombo &launcher, const KeyCombo &capture)
 MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
     : QObject(parent)
     , m_coordinator(coordinator)
-    , m_launcher {49, KeyCombo::optionMask, QStringLiteral("Space")}
-    , m_capture {8, KeyCombo::controlMask | KeyCombo::optionMask, QStringLiteral("C")}
+    , m_launcher(AppSettings::defaultLauncherHotkey())
+    , m_capture(AppSettings::defaultCaptureHotkey())
 {
     // Until the tray window lands, the icon's menu carries its main entries.
     m_menu = std::make_unique<QMenu>();
@@ -43,13 +44,14 @@ MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
             onQuit();
     });
     if (m_coordinator)
-        connect(m_coordinator, &AppCoordinator::interruptedPasteChanged, this, &MenuBarLabel::showStoppedPaste);
+        connect(&m_coordinator->requests(), &WindowRequests::interruptedPasteChanged, this,
+            &MenuBarLabel::showStoppedPaste);
     showStoppedPaste();
 }
 
 void MenuBarLabel::showStoppedPaste()
 {
-    const bool stopped = m_coordinator && m_coordinator->interruptedPaste().has_value();
+    const bool stopped = m_coordinator && m_coordinator->requests().interruptedPaste().has_value();
     m_pasteStoppedSection->setVisible(stopped);
     m_copyStoppedPaste->setVisible(stopped);
 }

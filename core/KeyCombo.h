@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/KeyModifiers.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -8,20 +10,20 @@
 
 // The value of a global shortcut. The numbers are the stored ones: a positional virtual key code
 // (49 Space, 8 C, ... see platform/KeyCodes.h) and a modifier mask whose bits keep their stored
-// meaning (control 0x1000, option 0x800, shift 0x200, command 0x100). Shown to the user they read
-// in Linux names: command is Ctrl, option is Alt, control is Super.
+// meaning (kit/KeyModifiers.h). Shown to the user they read in Linux names: command is Ctrl,
+// option is Alt, control is Super.
 struct KeyCombo
 {
-    static constexpr quint32 controlMask = 0x1000;
-    static constexpr quint32 optionMask = 0x800;
-    static constexpr quint32 shiftMask = 0x200;
-    static constexpr quint32 commandMask = 0x100;
+    static constexpr quint32 controlMask = KeyModifiers::controlMask;
+    static constexpr quint32 optionMask = KeyModifiers::optionMask;
+    static constexpr quint32 shiftMask = KeyModifiers::shiftMask;
+    static constexpr quint32 commandMask = KeyModifiers::commandMask;
 
     // Modifier flags of a recorded key event, in the stored event-flag numbering.
-    static constexpr quint64 shiftFlag = 0x20000;
-    static constexpr quint64 controlFlag = 0x40000;
-    static constexpr quint64 optionFlag = 0x80000;
-    static constexpr quint64 commandFlag = 0x100000;
+    static constexpr quint64 shiftFlag = KeyModifiers::shiftFlag;
+    static constexpr quint64 controlFlag = KeyModifiers::controlFlag;
+    static constexpr quint64 optionFlag = KeyModifiers::optionFlag;
+    static constexpr quint64 commandFlag = KeyModifiers::commandFlag;
 
     quint32 keyCode = 0;
     quint32 carbonModifiers = 0;

@@ -198,6 +198,10 @@ Expected<void, StoreError> prepareSchema(
     }
     if (*version != at && !run(database, QStringLiteral("PRAGMA user_version=%1").arg(at), &error))
         return fail(StoreError(StoreError::Kind::MigrationFailed, error));
+    for (const QString &statement : current.lookupIndexes) {
+        if (!run(database, statement, &error))
+            return fail(StoreError(StoreError::Kind::CannotOpen, error));
+    }
     if (!run(database, QStringLiteral("COMMIT"), &error))
         return fail(
             StoreError(*version == 0 ? StoreError::Kind::CannotOpen : StoreError::Kind::MigrationFailed, error));

@@ -257,6 +257,105 @@ Expected<QList<PersistentModel *>, StoreError> ModelContext::fetchStored(const E
     return objects;
 }
 
+Expected<PersistentModel *, StoreError> ModelContext::fetchByUnique(
+    const EntityDescription &entity, const QVariant &value)
+{
+    if (entity.uniqueColumn.isEmpty())
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, QStringLiteral("The type has no unique column.")));
+    const QString sql = QStringLiteral("SELECT id,%1 FROM %2 WHERE %3=?")
+                            .arg(entity.columns.join(QLatin1Char(',')), entity.table, entity.uniqueColumn);
+    QString error;
+    QSqlQuery *query = statement(sql, &error);
+    if (!query)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+    query->bindValue(0, value);
+    if (!query->exec())
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
+    const QList<PersistentModel *> stored = materialise(entity, *query);
+    const bool complete = query->lastError().type() == QSqlError::NoError;
+    const QString readError = errorText(*query);
+    query->finish();
+    if (!complete)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+
+    // fetch() lists stored objects by row, then pending inserts: the same object comes first here.
+    // The stored row may belong to an object given another uuid since, and an unsaved object may
+    // have been given this one.
+    PersistentModel *first = nullptr;
+    auto consider = [&](PersistentModel *model) {
+        if (!model->m_deleted && model->uniqueValue() == value && (!first || model->m_rowId < first->m_rowId))
+            first = model;
+    };
+    for (PersistentModel *model : stored)
+        consider(model);
+    for (PersistentModel *model : std::as_const(m_dirty)) {
+        if (&model->entity() == &entity)
+            consider(model);
+    }
+    if (first)
+        return first;
+    for (PersistentModel *model : std::as_const(m_inserted)) {
+        if (&model->entity() == &entity && model->uniqueValue() == value)
+            return model;
+    }
+    return nullptr;
+}
+
+Expected<std::optional<qint64>, StoreError> ModelContext::highestSortIndex(const SnippetFolder &folder)
+{
+    std::optional<qint64> highest;
+    auto consider = [&](qint64 sortIndex) {
+        if (!highest || sortIndex > *highest)
+            highest = sortIndex;
+    };
+    if (folder.persistentId() == 0) {
+        // Never stored: every snippet filed in it is in memory.
+        for (const Snippet *snippet : folder.snippets()) {
+            if (!snippet->isDeleted())
+                consider(snippet->sortIndex());
+        }
+        return highest;
+    }
+
+    // Rows whose objects were edited or removed since the last save count as their objects say.
+    QSet<qint64> unsettled;
+    for (const QList<PersistentModel *> *list : {&m_dirty, &m_deleted}) {
+        for (const PersistentModel *model : *list) {
+            if (isSnippet(model))
+                unsettled.insert(model->m_rowId);
+        }
+    }
+    QString error;
+    QSqlQuery *query = statement(
+        QStringLiteral("SELECT id,sort_index FROM snippet WHERE folder_id=? ORDER BY sort_index DESC"), &error);
+    if (!query)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, error));
+    query->bindValue(0, folder.persistentId());
+    if (!query->exec())
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, errorText(*query)));
+    while (query->next()) {
+        if (!unsettled.contains(query->value(0).toLongLong())) {
+            consider(query->value(1).toLongLong());
+            break;
+        }
+    }
+    const bool complete = query->lastError().type() == QSqlError::NoError;
+    const QString readError = errorText(*query);
+    query->finish();
+    if (!complete)
+        return unexpected(StoreError(StoreError::Kind::FetchFailed, readError));
+    for (const QList<PersistentModel *> *list : {&m_dirty, &m_inserted}) {
+        for (const PersistentModel *model : *list) {
+            if (!isSnippet(model) || model->m_deleted)
+                continue;
+            const auto *snippet = static_cast<const Snippet *>(model);
+            if (snippet->folder() == &folder)
+                consider(snippet->sortIndex());
+        }
+    }
+    return highest;
+}
+
 qint64 ModelContext::rowIdForSave(const PersistentModel *model) const
 {
     if (!model)
@@ -331,13 +430,31 @@ Expected<void, StoreError> ModelContext::save()
         if (isFolder(model))
             static_cast<SnippetFolder *>(model)->m_snippetsFaulted = false;
     }
+    QList<PersistentModel *> updated;
     for (PersistentModel *model : std::as_const(m_dirty)) {
         model->m_dirty = false;
         model->m_changedColumns = 0;
+        if (!model->m_deleted)
+            updated.append(model);
+    }
+    QList<PersistentModel *> removed = m_deleted;
+    for (const auto &[previous, successor] : std::as_const(state.superseded)) {
+        if (!removed.contains(previous))
+            removed.append(previous);
+        updated.removeOne(previous);
     }
     m_dirty.clear();
     m_inserted.clear();
     m_deleted.clear();
+
+    // Observers may fetch or save again: everything above is settled by now.
+    if (!state.inserts.isEmpty())
+        emit objectsInserted(state.inserts);
+    if (!updated.isEmpty())
+        emit objectsUpdated(updated);
+    if (!removed.isEmpty())
+        emit objectsRemoved(removed);
+    emit saved();
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 #include <functional>
@@ -90,10 +91,37 @@ public:
         return result;
     }
 
+    // The object of type T whose uuid is `uuid`, found through the store's unique index rather
+    // than a walk over every row, as fetch() would see it: unsaved uuid changes and pending
+    // inserts count, pending deletes do not. Null when there is none.
+    template <typename T> Expected<T *, StoreError> fetchByUuid(const QUuid &uuid)
+    {
+        auto found = fetchByUnique(T::staticEntity(), PersistentModel::storedUuid(uuid));
+        if (!found)
+            return unexpected(found.error());
+        return static_cast<T *>(*found);
+    }
+    // The highest sortIndex among the snippets filed in `folder` as this context sees them
+    // (unsaved edits, inserts and deletes included), read through an index; none when the folder
+    // holds no snippet.
+    Expected<std::optional<qint64>, StoreError> highestSortIndex(const SnippetFolder &folder);
+
     bool hasChanges() const;
+    // On success, and only when something was written, tells observers what: inserted objects,
+    // then updated ones, then removed ones (each signal only when its list is not empty), then
+    // saved(). A failed save says nothing.
     Expected<void, StoreError> save();
 
     QString connectionName() const { return m_connectionName; }
+
+signals:
+    // Objects stored for the first time (a row taken over through a unique uuid counts too).
+    void objectsInserted(const QList<PersistentModel *> &objects);
+    // Stored objects whose edited properties were written.
+    void objectsUpdated(const QList<PersistentModel *> &objects);
+    // Objects whose rows were deleted, or whose row a newer object took over.
+    void objectsRemoved(const QList<PersistentModel *> &objects);
+    void saved();
 
 private:
     friend class PersistentModel;
@@ -105,6 +133,7 @@ private:
     void adopt(PersistentModel *model);
     void noteChanged(PersistentModel *model, int column);
     Expected<QList<PersistentModel *>, StoreError> fetchAll(const EntityDescription &entity);
+    Expected<PersistentModel *, StoreError> fetchByUnique(const EntityDescription &entity, const QVariant &value);
     // Every stored row of the entity as objects, in row order.
     Expected<QList<PersistentModel *>, StoreError> fetchStored(const EntityDescription &entity);
     // Reads the rows of `query` (id first, then the entity's columns) into objects, reusing the

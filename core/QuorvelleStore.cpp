@@ -106,6 +106,11 @@ Expected<SnippetFolder *, StoreError> QuorvelleStore::inboxFolder(ModelContext &
     return folders->isEmpty() ? nullptr : folders->first();
 }
 
+std::unique_ptr<SnippetFolder> QuorvelleStore::makeInboxFolder(const Clock &clock)
+{
+    return SnippetFolder::create(QStringLiteral("Captured"), 0, true, clock);
+}
+
 Expected<void, StoreError> QuorvelleStore::seedIfNeeded(ModelContext &context, const Clock &clock)
 {
     auto inbox = inboxFolder(context);
@@ -113,7 +118,7 @@ Expected<void, StoreError> QuorvelleStore::seedIfNeeded(ModelContext &context, c
         return unexpected(inbox.error());
     if (*inbox)
         return {};
-    context.insert(SnippetFolder::create(QStringLiteral("Captured"), 0, true, clock));
+    context.insert(makeInboxFolder(clock));
     qint64 index = 0;
     for (const Sample &sample : samples()) {
         context.insert(Snippet::create(sample.title, sample.trigger, sample.body, sample.tags, sample.isMonospaced,

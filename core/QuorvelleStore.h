@@ -30,6 +30,8 @@ Expected<std::unique_ptr<ModelContainer>, StoreError> makeContainer(const QStrin
 
 // The folder that receives captures, or null when there is none.
 Expected<SnippetFolder *, StoreError> inboxFolder(ModelContext &context);
+// A new "Captured" folder: first among the folders, the inbox flag set. Not inserted anywhere.
+std::unique_ptr<SnippetFolder> makeInboxFolder(const Clock &clock = Clock::system());
 // Fills a library that has no inbox folder with "Captured" and the four samples, then saves.
 // A failed save leaves the inserts pending in the context.
 Expected<void, StoreError> seedIfNeeded(ModelContext &context, const Clock &clock = Clock::system());

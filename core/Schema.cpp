@@ -14,6 +14,7 @@ struct TableDefinition
     const QMetaObject *model;
     QString table;
     QStringList statements;
+    QStringList lookupIndexes;
 };
 
 const QList<TableDefinition> &tableDefinitions()
@@ -26,7 +27,8 @@ const QList<TableDefinition> &tableDefinitions()
                             "name TEXT NOT NULL, "
                             "sort_index INTEGER NOT NULL, "
                             "is_inbox INTEGER NOT NULL, "
-                            "created_at INTEGER NOT NULL)")}},
+                            "created_at INTEGER NOT NULL)")},
+            {}},
         {&Snippet::staticMetaObject, QStringLiteral("snippet"),
             {QStringLiteral("CREATE TABLE snippet ("
                             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -44,29 +46,34 @@ const QList<TableDefinition> &tableDefinitions()
                             "source_app_name TEXT, "
                             "source_bundle_id TEXT, "
                             "folder_id INTEGER REFERENCES snippet_folder(id) ON DELETE SET NULL)"),
-                QStringLiteral("CREATE INDEX snippet_by_folder ON snippet(folder_id)")}},
+                QStringLiteral("CREATE INDEX snippet_by_folder ON snippet(folder_id)")},
+            // The last place in a folder is one index step, not a walk over the folder.
+            {QStringLiteral("CREATE INDEX IF NOT EXISTS snippet_by_folder_order ON snippet(folder_id, sort_index)")}},
         {&ScratchpadNote::staticMetaObject, QStringLiteral("scratchpad_note"),
             {QStringLiteral("CREATE TABLE scratchpad_note ("
                             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "text TEXT NOT NULL, "
-                            "updated_at INTEGER NOT NULL)")}},
+                            "updated_at INTEGER NOT NULL)")},
+            {}},
         {&ScratchpadDelivery::staticMetaObject, QStringLiteral("scratchpad_delivery"),
             {QStringLiteral("CREATE TABLE scratchpad_delivery ("
                             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                            "delivery_id TEXT NOT NULL UNIQUE)")}},
+                            "delivery_id TEXT NOT NULL UNIQUE)")},
+            {}},
     };
     return definitions;
 }
 
 SchemaVersion makeVersion(QVersionNumber identifier, int userVersion, QList<const QMetaObject *> models)
 {
-    SchemaVersion version {std::move(identifier), userVersion, std::move(models), {}, {}};
+    SchemaVersion version {std::move(identifier), userVersion, std::move(models), {}, {}, {}};
     // Tables in dependency order (folders before the snippets that refer to them).
     for (const TableDefinition &definition : tableDefinitions()) {
         if (!version.models.contains(definition.model))
             continue;
         version.tables.append(definition.table);
         version.createStatements.append(definition.statements);
+        version.lookupIndexes.append(definition.lookupIndexes);
     }
     return version;
 }

@@ -17,6 +17,9 @@ struct SchemaVersion
     QStringList tables;
     // CREATE statements that build this version in an empty database.
     QStringList createStatements;
+    // Lookup indexes that change no data, made on every open when missing (IF NOT EXISTS), so a
+    // store written before one was added gains it without a new version.
+    QStringList lookupIndexes;
 };
 
 // One step between two versions, run in one transaction together with the version update.

@@ -2,6 +2,7 @@
 
 #include "kit/Unicode.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 QList<QStringView> SnippetText::splitLines(QStringView text)
@@ -31,7 +32,17 @@ QString SnippetText::derivedTitle(QStringView text)
         if (!trimmed.isEmpty())
             return Unicode::leftGraphemes(trimmed, derivedTitleMaxCharacters).toString();
     }
-    return QStringLiteral("Untitled");
+    return untitled();
+}
+
+QString SnippetText::shownTitle(const QString &title)
+{
+    return title.isEmpty() ? untitled() : title;
+}
+
+QString SnippetText::untitled()
+{
+    return QCoreApplication::translate("SnippetText", "Untitled");
 }
 
 QStringList SnippetText::parseTagList(QStringView text)

@@ -19,6 +19,11 @@ QList<QStringView> splitLines(QStringView text);
 // The first line that is not blank, trimmed of tabs and Zs spaces and cut to its first 60
 // Characters; "Untitled" when there is none.
 QString derivedTitle(QStringView text);
+// The title shown for a snippet: its own, or "Untitled" when it is empty (only shown; the
+// stored title stays empty).
+QString shownTitle(const QString &title);
+// The one "Untitled" of the library, in the application's language.
+QString untitled();
 constexpr qsizetype derivedTitleMaxCharacters = 60;
 
 // A comma-separated tag text: pieces trimmed, one leading "#" dropped, empties and repeats

@@ -1,6 +1,6 @@
 #include "hud/CaptureToastView.h"
 
-#include "hud/SymbolIcons.h"
+#include "resources/SymbolTable.h"
 #include "hud/ToastModel.h"
 
 #include <QHBoxLayout>
@@ -57,7 +57,7 @@ void CaptureToastView::update()
             c = u' ';
     }
     m_text->setText(line);
-    const QIcon icon = SymbolIcons::icon(m_model.systemImage());
+    const QIcon icon = SymbolTable::icon(m_model.systemImage());
     m_icon->setPixmap(icon.pixmap(16, 16));
     m_icon->setVisible(!icon.isNull());
     QWidget::update();

@@ -1,6 +1,6 @@
 #include "hud/FloatingHUDPanel.h"
 
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

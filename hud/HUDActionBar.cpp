@@ -3,11 +3,11 @@
 #include "core/KeyCaps.h"
 #include "hud/HUDFooterView.h"
 #include "hud/HUDModel.h"
-#include "hud/HUDStyle.h"
 #include "hud/ScratchpadController.h"
-#include "hud/ShortcutButton.h"
-#include "hud/VariablePrompt.h"
 #include "kit/Unicode.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/ShortcutButton.h"
+#include "widgets/VariablePrompt.h"
 
 #include <QAction>
 #include <QHBoxLayout>

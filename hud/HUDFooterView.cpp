@@ -1,6 +1,6 @@
 #include "hud/HUDFooterView.h"
 
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

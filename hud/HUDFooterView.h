@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hud/KeyHint.h"
+#include "widgets/KeyHint.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,9 @@
 #include "hud/HUDModel.h"
 
 #include "core/SnippetSearch.h"
+#include "core/SnippetTextHelpers.h"
 #include "core/TemplateVariable.h"
-#include "hud/VariablePrompt.h"
+#include "widgets/VariablePrompt.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ std::optional<QString> HUDModel::selectionAnnouncement() const
     const auto snippet = selectedSnippet();
     if (!snippet)
         return std::nullopt;
-    const QString title = snippet->title.isEmpty() ? tr("Untitled") : snippet->title;
+    const QString title = SnippetText::shownTitle(snippet->title);
     // One multi-argument arg(), so that a "%2" inside a title is not substituted.
     return tr("%1, %2 of %3").arg(title, QString::number(m_selectedIndex + 1), QString::number(m_results.size()));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/SnippetSummary.h"
+#include "core/TextSelection.h"
 #include "hud/HUDCommand.h"
 #include "hud/HUDMode.h"
 #include "hud/KeyDisposition.h"
-#include "hud/TextSelection.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,11 +3,11 @@
 #include "hud/FloatingHUDPanel.h"
 #include "hud/HUDActionBar.h"
 #include "hud/HUDModel.h"
-#include "hud/HUDStyle.h"
 #include "hud/QuickLauncherView.h"
 #include "hud/ScratchpadHUDView.h"
-#include "hud/VariablePrompt.h"
-#include "hud/VariablePromptView.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/VariablePrompt.h"
+#include "widgets/VariablePromptView.h"
 
 #include <QPainter>
 #include <QStackedWidget>

@@ -1,34 +1,29 @@
 #include "hud/QuickLauncherView.h"
 
 #include "core/KeyCaps.h"
-#include "hud/ElidedLabel.h"
+#include "core/SnippetTextHelpers.h"
 #include "hud/HUDModel.h"
-#include "hud/HUDStyle.h"
-#include "hud/RoundedBox.h"
-#include "hud/ShortcutButton.h"
-#include "hud/SymbolIcons.h"
+#include "resources/SymbolTable.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/RoundedBox.h"
+#include "widgets/ShortcutButton.h"
+#include "widgets/SnippetRowDelegate.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString shownTitle(const QString &title)
-{
-    return title.isEmpty() ? QuickLauncherView::tr("Untitled") : title;
-}
 
 // Summaries are copies that share their texts' storage: compare the storage before the characters.
 bool sameText(const QString &a, const QString &b)
@@ -65,7 +60,7 @@ public:
         const SnippetSummary &snippet = m_model.results().at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return shownTitle(snippet.title);
+            return SnippetText::shownTitle(snippet.title);
         case QuickLauncherView::TriggerRole:
             return snippet.trigger;
         case QuickLauncherView::BadgeRole:
@@ -75,7 +70,7 @@ public:
         case QuickLauncherView::MonospacedRole:
             return snippet.isMonospaced;
         case Qt::AccessibleTextRole: {
-            QString text = shownTitle(snippet.title);
+            QString text = SnippetText::shownTitle(snippet.title);
             if (!snippet.trigger.isEmpty())
                 text += QStringLiteral(", ") + snippet.trigger;
             if (index.row() <= 8)
@@ -107,96 +102,6 @@ private:
 
 namespace {
 
-constexpr int rowInsetX = 10, rowInsetY = 7, rowGap = 2;
-
-class LauncherRowDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    // Every row has room for a title and a trigger: with one height for all, the list lays out
-    // ten thousand rows without asking each one (a row without trigger centres its title).
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        const QFontMetrics title(titleFont(option.font));
-        const int height
-            = title.height() + 2 + QFontMetrics(HUDStyle::captionMono(option.font)).height() + 2 * rowInsetY + rowGap;
-        return QSize(option.rect.width(), height);
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QPalette &palette = option.palette;
-        const bool selected = index.data(QuickLauncherView::SelectedRole).toBool();
-        const QRect row = option.rect.adjusted(0, rowGap / 2, 0, -rowGap / 2);
-        if (selected) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(palette.color(QPalette::Highlight));
-            painter->drawRoundedRect(QRectF(row), 8, 8);
-        } else if (option.state & QStyle::State_MouseOver) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(HUDStyle::keyCapBackground(palette));
-            painter->drawRoundedRect(QRectF(row), 8, 8);
-        }
-        const QColor primary = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
-        QColor secondary = selected ? palette.color(QPalette::HighlightedText) : HUDStyle::secondaryText(palette);
-        if (selected)
-            secondary.setAlphaF(0.85);
-
-        QRect content = row.adjusted(rowInsetX, rowInsetY, -rowInsetX, -rowInsetY);
-        const QFont badgeFont = HUDStyle::captionMono(option.font);
-        const QString badge = index.data(QuickLauncherView::BadgeRole).toString();
-        if (!badge.isEmpty()) {
-            const QFontMetrics metrics(badgeFont);
-            const int width = metrics.horizontalAdvance(badge);
-            painter->setFont(badgeFont);
-            painter->setPen(secondary);
-            painter->drawText(QRect(content.right() - width, content.top(), width, content.height()),
-                Qt::AlignRight | Qt::AlignVCenter, badge);
-            content.setRight(content.right() - width - 8);
-        }
-
-        const QFont title = titleFont(option.font);
-        const QFontMetrics titleMetrics(title);
-        painter->setFont(title);
-        painter->setPen(primary);
-        const QString text = oneLine(index.data(Qt::DisplayRole).toString());
-        const QString trigger = index.data(QuickLauncherView::TriggerRole).toString();
-        const int titleTop
-            = trigger.isEmpty() ? content.top() + (content.height() - titleMetrics.height()) / 2 : content.top();
-        painter->drawText(QRect(content.left(), titleTop, content.width(), titleMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(text, Qt::ElideRight, content.width()));
-
-        if (!trigger.isEmpty()) {
-            const QFontMetrics metrics(badgeFont);
-            painter->setFont(badgeFont);
-            painter->setPen(secondary);
-            const int top = content.top() + titleMetrics.height() + 2;
-            painter->drawText(QRect(content.left(), top, content.width(), metrics.height()),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(oneLine(trigger), Qt::ElideRight, content.width()));
-        }
-        painter->restore();
-    }
-
-private:
-    static QFont titleFont(const QFont &base)
-    {
-        QFont font = base;
-        font.setWeight(QFont::Medium);
-        return font;
-    }
-
-    static QString oneLine(QString text)
-    {
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        return text;
-    }
-};
-
 class ResultsList : public QListView
 {
 public:
@@ -212,7 +117,7 @@ QToolButton *symbolButton(
     const QString &symbol, const QString &fallback, const QString &tip, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    const QIcon icon = SymbolIcons::icon(symbol);
+    const QIcon icon = SymbolTable::icon(symbol);
     if (icon.isNull())
         button->setText(fallback);
     else
@@ -228,7 +133,7 @@ QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    const QIcon icon = SymbolIcons::icon(symbol);
+    const QIcon icon = SymbolTable::icon(symbol);
     if (!icon.isNull())
         label->setPixmap(icon.pixmap(size, size));
     label->setFixedSize(size, size);
@@ -311,7 +216,7 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     m_list = new ResultsList(column);
     m_list->setObjectName(QStringLiteral("resultsList"));
     m_list->setModel(m_listModel);
-    m_list->setItemDelegate(new LauncherRowDelegate(m_list));
+    m_list->setItemDelegate(new SnippetRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     // The search field keeps the keyboard; the list only follows the model's selection.
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -526,7 +431,7 @@ void QuickLauncherView::syncPreview()
         m_previewFieldsRow->hide();
         return;
     }
-    m_previewTitle->setFullText(shownTitle(snippet->title));
+    m_previewTitle->setFullText(SnippetText::shownTitle(snippet->title));
     QStringList tags;
     for (const QString &tag : snippet->tags)
         tags.append(QLatin1Char('#') + tag);

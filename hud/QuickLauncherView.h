@@ -2,6 +2,7 @@
 
 #include "core/SnippetSummary.h"
 #include "hud/HUDCommand.h"
+#include "widgets/SnippetRowDelegate.h"
 
 #include <QWidget>
 
@@ -29,8 +30,13 @@ class QuickLauncherView : public QWidget
 public:
     using Perform = std::function<void(const HUDCommand &)>;
 
-    // Roles of the result list's items.
-    enum Role { TriggerRole = Qt::UserRole + 1, BadgeRole, SelectedRole, MonospacedRole };
+    // Roles of the result list's items: those the row painter reads, and the body's face.
+    enum Role {
+        TriggerRole = SnippetRowDelegate::TriggerRole,
+        BadgeRole = SnippetRowDelegate::BadgeRole,
+        SelectedRole = SnippetRowDelegate::SelectedRole,
+        MonospacedRole,
+    };
 
     QuickLauncherView(HUDModel &model, Perform perform, QWidget *parent = nullptr);
     ~QuickLauncherView() override;

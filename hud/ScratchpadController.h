@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/StoreError.h"
-#include "hud/TextSelection.h"
+#include "core/TextSelection.h"
 #include "kit/Clock.h"
 #include "kit/Expected.h"
 

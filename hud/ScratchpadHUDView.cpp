@@ -1,13 +1,13 @@
 #include "hud/ScratchpadHUDView.h"
 
 #include "hud/HUDModel.h"
-#include "hud/HUDStyle.h"
-#include "hud/RoundedBox.h"
 #include "hud/ScratchpadController.h"
-#include "hud/ScratchpadEditor.h"
-#include "hud/ShortcutButton.h"
-#include "hud/SymbolIcons.h"
 #include "kit/Unicode.h"
+#include "resources/SymbolTable.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/RoundedBox.h"
+#include "widgets/ScratchpadEditor.h"
+#include "widgets/ShortcutButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +22,7 @@ QLabel *symbol(const QString &name, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    const QIcon icon = SymbolIcons::icon(name);
+    const QIcon icon = SymbolTable::icon(name);
     label->setPixmap(icon.pixmap(size, size));
     label->setVisible(!icon.isNull());
     return label;

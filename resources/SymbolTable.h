@@ -5,8 +5,8 @@
 
 // The one table of symbols. The code names a symbol by its symbol name ("checkmark.circle.fill");
 // this table gives the freedesktop icon-theme name that stands for it and the bundled SVG used
-// when the theme has no such icon (or when the symbol must look the same everywhere). The
-// application installs it as the panel's icon provider.
+// when the theme has no such icon (or when the symbol must look the same everywhere). The panel,
+// the widgets and the windows ask it directly.
 namespace SymbolTable {
 
 struct Entry

@@ -1,5 +1,6 @@
 #include "platform/x11/X11HotkeyGrabber.h"
 
+#include "kit/KeyModifiers.h"
 #include "kit/Logging.h"
 #include "platform/KeyCodes.h"
 #include "platform/x11/X11Session.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-constexpr quint32 commandMask = 0x100;
-constexpr quint32 shiftMask = 0x200;
-constexpr quint32 optionMask = 0x800;
-constexpr quint32 controlMask = 0x1000;
+using KeyModifiers::commandMask;
+using KeyModifiers::controlMask;
+using KeyModifiers::optionMask;
+using KeyModifiers::shiftMask;
 constexpr xcb_keysym_t keysymNumLock = 0xff7f;
 // From the XKB protocol; xcb/xkb.h itself does not compile as C++ (a field named "explicit").
 constexpr quint8 xkbNewKeyboardNotify = 0;

@@ -11,45 +11,60 @@
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The requests the coordinator hands out are the ones it writes, and the router hands the same
+// object to every window.
 TEST(AppCoordinator, TrackedValuesNotifyOnRealChangesAndDraftsOnEveryWrite)
 {
     AppCoordinator coordinator({});
-    QSignalSpy newSnippet(&coordinator, &AppCoordinator::pendingNewSnippetChanged);
-    QSignalSpy onboarding(&coordinator, &AppCoordinator::isOnboardingRequestedChanged);
-    QSignalSpy drafts(&coordinator, &AppCoordinator::pendingScratchpadSnippetChanged);
+    WindowRequests &requests = coordinator.requests();
+    EXPECT_EQ(coordinator.router().services().requests, &requests);
+    QSignalSpy newSnippet(&requests, &WindowRequests::pendingNewSnippetChanged);
+    QSignalSpy onboarding(&requests, &WindowRequests::isOnboardingRequestedChanged);
+    QSignalSpy drafts(&requests, &WindowRequests::pendingScratchpadSnippetChanged);
 
-    coordinator.setPendingNewSnippet(true);
-    coordinator.setPendingNewSnippet(true);
-    coordinator.setOnboardingRequested(false);
-    coordinator.setOnboardingRequested(true);
+    requests.setPendingNewSnippet(true);
+    requests.setPendingNewSnippet(true);
+    requests.setOnboardingRequested(false);
+    requests.setOnboardingRequested(true);
     const ScratchpadSnippetDraft draft {QUuid::createUuid(), QStringLiteral("body")};
-    coordinator.setPendingScratchpadSnippet(draft);
-    coordinator.setPendingScratchpadSnippet(draft);
-    coordinator.setPendingScratchpadSnippet(std::nullopt);
+    requests.setPendingScratchpadSnippet(draft);
+    requests.setPendingScratchpadSnippet(draft);
+    requests.setPendingScratchpadSnippet(std::nullopt);
 
     EXPECT_EQ(newSnippet.count(), 1);
     EXPECT_EQ(onboarding.count(), 1);
     EXPECT_EQ(drafts.count(), 3);
-    EXPECT_FALSE(coordinator.pendingScratchpadSnippet().has_value());
+    EXPECT_FALSE(requests.pendingScratchpadSnippet().has_value());
 }
 
-TEST(AppCoordinator, OpensWindowsThroughTheOpenerWithoutActivatingUnderTests)
+TEST(AppCoordinator, OpensWindowsThroughTheRouterWithoutActivatingUnderTests)
 {
     AppCoordinator coordinator({});
-    // Before an opener is registered, opening only logs.
+    // Before a window can be made, opening only logs.
     coordinator.openLibrary();
+    EXPECT_EQ(coordinator.router().window(QStringLiteral("library")), nullptr);
 
-    QList<std::pair<QString, bool>> opened;
-    coordinator.openWindow = [&](const QString &id, bool activate) { opened.append({id, activate}); };
+    QStringList made;
+    for (const QString &id : {QStringLiteral("library"), QStringLiteral("welcome")})
+        coordinator.router().registerWindow(id, [&made, id](const WindowRouter::Services &) {
+            made << id;
+            return new QWidget;
+        });
     coordinator.openLibrary();
     coordinator.openWelcome();
-    EXPECT_EQ(opened,
-        (QList<std::pair<QString, bool>> {{QStringLiteral("library"), false}, {QStringLiteral("welcome"), false}}));
+    coordinator.openLibrary();
+    EXPECT_EQ(made, (QStringList {QStringLiteral("library"), QStringLiteral("welcome")}));
+    QWidget *library = coordinator.router().window(QStringLiteral("library"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    // Not activated under tests: the window did not take the focus.
+    EXPECT_FALSE(library->isActiveWindow());
 }
 
 TEST(AppCoordinator, ToastsGoToTheInjectedSink)
@@ -143,7 +158,7 @@ TEST(AppDelegate, AFailedSaveAsksTheUserButASignalNeverAsks)
 {
     AppDelegate delegate;
     ASSERT_FALSE(delegate.build().has_value());
-    delegate.coordinator()->saveMainContext = [] {
+    delegate.coordinator()->library()->saveMainContext = [] {
         return Expected<void, StoreError>(
             unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full"))));
     };

@@ -118,7 +118,7 @@ TEST_F(Captures, AFailedSaveRemovesTheSnippetAndAPendingFolderIsNotMadeTwice)
 {
     // The next save fails, once.
     bool failing = true;
-    coordinator->saveMainContext = [&]() -> Expected<void, StoreError> {
+    coordinator->library()->saveMainContext = [&]() -> Expected<void, StoreError> {
         if (std::exchange(failing, false))
             return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("disk full")));
         return context().save();
@@ -251,7 +251,7 @@ TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)
 
     // Quitting now answers that not everything was saved, and leaves the store alone.
     bool storeSaved = false;
-    coordinator.saveMainContext = [&]() -> Expected<void, StoreError> {
+    coordinator.library()->saveMainContext = [&]() -> Expected<void, StoreError> {
         storeSaved = true;
         return {};
     };

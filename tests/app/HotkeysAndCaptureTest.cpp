@@ -129,6 +129,41 @@ TEST_F(HotkeysAndCapture, BothShortcutsAreGrabbedAndARefusalIsKeptPerAction)
     EXPECT_TRUE(coordinator->hotkeyErrors().isEmpty());
 }
 
+// A shortcut changed in the settings (the settings window writes it there) is grabbed at once,
+// through the same registration pass; before start nothing is grabbed.
+TEST_F(HotkeysAndCapture, ShortcutsFollowTheSettings)
+{
+    const KeyCombo ctrlShiftK {40, KeyCombo::commandMask | KeyCombo::shiftMask, QStringLiteral("K")};
+    const KeyCombo superF5 {96, KeyCombo::controlMask, QStringLiteral("F5")};
+    settings->setLauncherHotkey(ctrlShiftK);
+    EXPECT_TRUE(grabber.grabs.isEmpty());
+
+    coordinator->start();
+    EXPECT_EQ(grabber.grabs.value(1), qMakePair(ctrlShiftK.keyCode, ctrlShiftK.carbonModifiers));
+    QSignalSpy errorsChanged(coordinator.get(), &AppCoordinator::hotkeyErrorsChanged);
+
+    settings->setLauncherHotkey(AppSettings::defaultLauncherHotkey());
+    EXPECT_EQ(grabber.grabs.value(1), qMakePair(quint32(49), quint32(KeyCombo::optionMask)));
+    grabber.press(49, KeyCombo::optionMask);
+    EXPECT_TRUE(coordinator->hud().isVisible());
+    coordinator->hud().hide();
+    // The old combination no longer fires.
+    grabber.press(ctrlShiftK.keyCode, ctrlShiftK.carbonModifiers);
+    EXPECT_FALSE(coordinator->hud().isVisible());
+
+    // A capture shortcut the desktop holds is refused for that action alone.
+    grabber.heldElsewhere.insert({superF5.keyCode, superF5.carbonModifiers});
+    settings->setCaptureHotkey(superF5);
+    EXPECT_EQ(coordinator->hotkeyErrors().keys(), QList<HotkeyAction> {HotkeyAction::captureSelection});
+    EXPECT_EQ(errorsChanged.count(), 1);
+    EXPECT_TRUE(grabber.grabs.contains(1));
+    EXPECT_FALSE(grabber.grabs.contains(2));
+    settings->setCaptureHotkey(AppSettings::defaultCaptureHotkey());
+    EXPECT_TRUE(coordinator->hotkeyErrors().isEmpty());
+    EXPECT_EQ(grabber.grabs.value(2), qMakePair(quint32(8), quint32(KeyCombo::controlMask | KeyCombo::optionMask)));
+    EXPECT_EQ(errorsChanged.count(), 2);
+}
+
 TEST_F(HotkeysAndCapture, TheCaptureShortcutStoresTheSelectionWithItsSource)
 {
     coordinator->start();

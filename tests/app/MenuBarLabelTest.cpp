@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,11 @@ TEST(MenuBarLabel, WithoutATrayTheWelcomeWindowIsAskedFor)
     // Offscreen there is no system tray.
     AppCoordinator coordinator({});
     QStringList opened;
-    coordinator.openWindow = [&](const QString &id, bool) { opened << id; };
+    for (const QString &id : {WindowRouter::libraryWindowId, WindowRouter::welcomeWindowId})
+        coordinator.router().registerWindow(id, [&opened, id](const WindowRouter::Services &) {
+            opened << id;
+            return new QWidget;
+        });
     MenuBarLabel label(&coordinator);
     EXPECT_FALSE(label.show());
     EXPECT_EQ(opened, QStringList {QStringLiteral("welcome")});
@@ -70,12 +75,12 @@ TEST(MenuBarLabel, TheMenuCopiesTheTextOfAStoppedPaste)
     ASSERT_NE(entry(), nullptr);
     EXPECT_FALSE(entry()->isVisible());
 
-    coordinator.setInterruptedPaste(ExpandedSnippet {QStringLiteral("stopped text"), 0});
+    coordinator.requests().setInterruptedPaste(ExpandedSnippet {QStringLiteral("stopped text"), 0});
     EXPECT_TRUE(entry()->isVisible());
     entry()->trigger();
     scheduler.advance(std::chrono::milliseconds(5000));
     EXPECT_EQ(clipboard.text(), QStringLiteral("stopped text"));
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Copied to Clipboard")});
-    EXPECT_FALSE(coordinator.interruptedPaste().has_value());
+    EXPECT_FALSE(coordinator.requests().interruptedPaste().has_value());
     EXPECT_FALSE(entry()->isVisible());
 }

@@ -5,16 +5,19 @@
 #include "core/QuorvelleStore.h"
 #include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
+#include "core/TemplateDateFormat.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
-#include "hud/VariablePrompt.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
 #include "tests/support/FakeClipboardPort.h"
 #include "tests/support/FakeFrontWindowProvider.h"
 #include "tests/support/FakeKeystrokeSink.h"
 #include "tests/support/ManualScheduler.h"
+#include "widgets/VariablePrompt.h"
+
+#include <QTimeZone>
 
 #include <QSignalSpy>
 
@@ -56,6 +59,7 @@ protected:
         dependencies.borrower = borrower.get();
         dependencies.windows = &windows;
         dependencies.isTrusted = [this] { return trusted; };
+        dependencies.clock = &scheduler;
         coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
         coordinator->injectedToast = [this](const QString &message, const QString &symbol) {
             toasts << message + QStringLiteral(" | ") + symbol;
@@ -109,6 +113,31 @@ TEST_F(PanelCommands, ReturnPastesTheSnippetRecordsItsUseAndShowsNothing)
     EXPECT_EQ(plain->updatedAt(), editedAt);
     EXPECT_FALSE(coordinator->container()->mainContext().hasChanges());
     EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u'\n'));
+}
+
+// The "now" of an expansion and the time of a use come from the application's clock, not the
+// system's (the test clock stands months away from today).
+TEST_F(PanelCommands, ExpansionsAndUsesReadTheApplicationsClock)
+{
+    ModelContext &context = coordinator->container()->mainContext();
+    Snippet *stamp = context.insert(
+        Snippet::create(QStringLiteral("Stamp"), QString(), QStringLiteral("at {{datetime}}"), {}, false, 2));
+    ASSERT_TRUE(context.save().hasValue());
+    scheduler.advance(std::chrono::hours(30));
+    const QDateTime expanded = scheduler.now();
+    std::optional<QDateTime> now;
+    coordinator->withExpansionContext(
+        QStringLiteral("{{datetime}}"), [&](const ExpansionContext &context) { now = context.now; });
+    EXPECT_EQ(now, expanded);
+
+    showLauncherWith(QStringLiteral("stamp"));
+    command(HUDCommand::Kind::copySelected);
+    settle();
+    EXPECT_EQ(
+        clipboard.text(), QStringLiteral("at ") + TemplateDateFormat::dateTime(expanded, QTimeZone::systemTimeZone()));
+    ASSERT_TRUE(stamp->lastUsedAt().has_value());
+    EXPECT_GE(*stamp->lastUsedAt(), expanded);
+    EXPECT_LE(*stamp->lastUsedAt(), scheduler.now());
 }
 
 TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)
@@ -222,15 +251,15 @@ TEST_F(PanelCommands, AFilledInSnippetAsksFirstThenPastesTheValues)
 
 TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEntry)
 {
-    QSignalSpy interruptedChanged(coordinator.get(), &AppCoordinator::interruptedPasteChanged);
+    QSignalSpy interruptedChanged(&coordinator->requests(), &WindowRequests::interruptedPasteChanged);
     showLauncherWith(QStringLiteral("greet"));
     coordinator->startInsertion({QStringLiteral("first"), 2, InsertionMode::paste, true, plain->uuid()});
     scheduler.advance(20ms);
     coordinator->startInsertion({QStringLiteral("second"), 0, InsertionMode::paste, true, std::nullopt});
     settle();
-    ASSERT_TRUE(coordinator->interruptedPaste().has_value());
-    EXPECT_EQ(coordinator->interruptedPaste()->text, QStringLiteral("first"));
-    EXPECT_EQ(coordinator->interruptedPaste()->caretRewind, 2);
+    ASSERT_TRUE(coordinator->requests().interruptedPaste().has_value());
+    EXPECT_EQ(coordinator->requests().interruptedPaste()->text, QStringLiteral("first"));
+    EXPECT_EQ(coordinator->requests().interruptedPaste()->caretRewind, 2);
     EXPECT_EQ(toasts,
         QStringList {QStringLiteral("Paste stopped. Copy the text from Quorvelle. | exclamationmark.triangle.fill")});
     // A stopped paste records no use.
@@ -246,10 +275,10 @@ TEST_F(PanelCommands, TwoPastesWithin60msStopTheFirstWhoseTextWaitsForTheCopyEnt
     // entry's own copy clears it.
     coordinator->startInsertion({QStringLiteral("other"), 0, InsertionMode::copyOnly, false, std::nullopt});
     coordinator->startInsertion({QStringLiteral("first"), 0, InsertionMode::copyOnly, false, std::nullopt});
-    EXPECT_TRUE(coordinator->interruptedPaste().has_value());
+    EXPECT_TRUE(coordinator->requests().interruptedPaste().has_value());
     coordinator->retryInterruptedPaste();
     settle();
-    EXPECT_FALSE(coordinator->interruptedPaste().has_value());
+    EXPECT_FALSE(coordinator->requests().interruptedPaste().has_value());
     EXPECT_EQ(clipboard.text(), QStringLiteral("first"));
     EXPECT_EQ(toasts.last(), QStringLiteral("Copied to Clipboard | doc.on.doc.fill"));
 }
@@ -279,7 +308,7 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
 
     command(HUDCommand::Kind::newSnippet);
     EXPECT_FALSE(coordinator->hud().isVisible());
-    EXPECT_TRUE(coordinator->pendingNewSnippet());
+    EXPECT_TRUE(coordinator->requests().pendingNewSnippet());
 
     // A valid index selects its row before inserting it.
     showLauncherWith(QString());
@@ -332,7 +361,7 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
     command(HUDCommand::Kind::insertScratchpad);
     command(HUDCommand::Kind::saveScratchpadAsSnippet);
     EXPECT_EQ(toasts, QStringList {QStringLiteral("Scratchpad is empty | exclamationmark.triangle.fill")});
-    EXPECT_FALSE(coordinator->pendingScratchpadSnippet().has_value());
+    EXPECT_FALSE(coordinator->requests().pendingScratchpadSnippet().has_value());
 
     scratchpad.setText(QStringLiteral("Hi {{who}}"));
     model().setScratchpadSelection(TextSelection {3, 3});
@@ -372,8 +401,8 @@ TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)
 
     scratchpad.setText(QStringLiteral("keep this"));
     command(HUDCommand::Kind::saveScratchpadAsSnippet);
-    ASSERT_TRUE(coordinator->pendingScratchpadSnippet().has_value());
-    EXPECT_EQ(coordinator->pendingScratchpadSnippet()->body, QStringLiteral("keep this"));
+    ASSERT_TRUE(coordinator->requests().pendingScratchpadSnippet().has_value());
+    EXPECT_EQ(coordinator->requests().pendingScratchpadSnippet()->body, QStringLiteral("keep this"));
     EXPECT_FALSE(coordinator->hud().isVisible());
 }
 

@@ -442,3 +442,84 @@ TEST_F(ModelContextTest, ASaveWritesOnlyTheColumnsThatWereSet)
     snippet->setBody(QStringLiteral("b"));
     EXPECT_FALSE(context.save().hasValue());
 }
+
+TEST_F(ModelContextTest, ASaveTellsObserversWhatItWroteAndAFailedSaveSaysNothing)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    QStringList notices;
+    const auto describe = [&](const QString &what, const QList<PersistentModel *> &objects) {
+        QStringList names;
+        for (const PersistentModel *object : objects)
+            names.append(static_cast<const Snippet *>(object)->title());
+        notices.append(what + QLatin1Char(' ') + names.join(QLatin1Char(',')));
+    };
+    QObject::connect(&context, &ModelContext::objectsInserted,
+        [&](const QList<PersistentModel *> &objects) { describe(QStringLiteral("inserted"), objects); });
+    QObject::connect(&context, &ModelContext::objectsUpdated,
+        [&](const QList<PersistentModel *> &objects) { describe(QStringLiteral("updated"), objects); });
+    QObject::connect(&context, &ModelContext::objectsRemoved,
+        [&](const QList<PersistentModel *> &objects) { describe(QStringLiteral("removed"), objects); });
+    QObject::connect(&context, &ModelContext::saved, [&] { notices.append(QStringLiteral("saved")); });
+
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(notices, QStringList());
+
+    Snippet *kept = context.insert(makeSnippet(QStringLiteral("kept")));
+    Snippet *gone = context.insert(makeSnippet(QStringLiteral("gone")));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(notices, (QStringList {QStringLiteral("inserted kept,gone"), QStringLiteral("saved")}));
+
+    notices.clear();
+    kept->setTitle(QStringLiteral("edited"));
+    context.remove(gone);
+    context.insert(makeSnippet(QStringLiteral("added")));
+    // Inserted and dropped before any save: never stored, so never told.
+    context.remove(context.insert(makeSnippet(QStringLiteral("dropped"))));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(notices,
+        (QStringList {QStringLiteral("inserted added"), QStringLiteral("updated edited"),
+            QStringLiteral("removed gone"), QStringLiteral("saved")}));
+
+    notices.clear();
+    RawDatabase raw(container->storeFile());
+    ASSERT_EQ(raw.exec({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON snippet WHEN NEW.title = 'refused' "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")}),
+        QString());
+    context.insert(makeSnippet(QStringLiteral("refused")));
+    kept->setTitle(QStringLiteral("again"));
+    ASSERT_FALSE(context.save().hasValue());
+    EXPECT_EQ(notices, QStringList());
+
+    // A newer object that takes over a stored row replaces the older one for observers.
+    ASSERT_EQ(raw.exec({QStringLiteral("DROP TRIGGER refuse")}), QString());
+    ASSERT_TRUE(context.save().hasValue());
+    notices.clear();
+    auto replacement = makeSnippet(QStringLiteral("replacement"));
+    replacement->setUuid(kept->uuid());
+    context.insert(std::move(replacement));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(notices,
+        (QStringList {
+            QStringLiteral("inserted replacement"), QStringLiteral("removed again"), QStringLiteral("saved")}));
+}
+
+TEST_F(ModelContextTest, AStoreOfAnEarlierReleaseGainsTheFolderOrderIndexWhenOpened)
+{
+    {
+        auto container = openStore();
+        ASSERT_TRUE(container);
+    }
+    {
+        RawDatabase raw(storePath());
+        ASSERT_EQ(raw.exec({QStringLiteral("DROP INDEX snippet_by_folder_order")}), QString());
+    }
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(scalar(*container,
+                  QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
+                                 "name='snippet_by_folder_order'"))
+                  .toInt(),
+        1);
+    EXPECT_EQ(scalar(*container, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+}

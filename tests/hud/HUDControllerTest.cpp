@@ -5,6 +5,7 @@
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
+#include "kit/KeyModifiers.h"
 #include "platform/KeyCodes.h"
 #include "tests/hud/RecordingAnnouncer.h"
 #include "tests/support/ManualScheduler.h"
@@ -208,7 +209,7 @@ TEST_F(HUDControllerTest, RegisteredHotkeysAreRoutedWhileTheGrabIsHeld)
     QList<std::pair<quint16, quint64>> hotkeys;
     controller->hotkeyHandler = [&](quint16 keyCode, quint64 flags) {
         hotkeys.append({keyCode, flags});
-        if (keyCode == KeyCodes::space && flags == 0x80000) {
+        if (keyCode == KeyCodes::space && flags == KeyModifiers::optionFlag) {
             controller->hide();
             return true;
         }

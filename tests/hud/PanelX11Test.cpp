@@ -6,6 +6,7 @@
 #include "hud/HUDRootView.h"
 #include "hud/QuickLauncherView.h"
 #include "hud/ScratchpadController.h"
+#include "kit/KeyModifiers.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/Eventually.h"
 
@@ -174,7 +175,7 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
     controller->onDidHide = [&] { ++hidden; };
     // What the application installs: the launcher hot key, Alt+Space, toggles the panel.
     controller->hotkeyHandler = [&](quint16 keyCode, quint64 flags) {
-        if (keyCode != KeyCodes::space || flags != 0x80000)
+        if (keyCode != KeyCodes::space || flags != KeyModifiers::optionFlag)
             return false;
         controller->hide();
         return true;

@@ -10,16 +10,14 @@
 #include "hud/HUDRootView.h"
 #include "hud/QuickLauncherView.h"
 #include "hud/ScratchpadController.h"
-#include "hud/SymbolIcons.h"
 #include "hud/ToastModel.h"
-#include "hud/VariablePrompt.h"
 #include "kit/TestRun.h"
+#include "widgets/VariablePrompt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QLineEdit>
-#include <QPainter>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -71,63 +69,6 @@ QPalette darkPalette()
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xee, 0xee, 0xf0, 90));
     p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x2e, 0x2e, 0x32));
     return p;
-}
-
-// For the pictures only: a few design symbols drawn with the desktop's icon theme, tinted to
-// the palette's text colour (the application installs its own table).
-QIcon tinted(const QString &themeName, const QColor &color)
-{
-    const QIcon source = QIcon::fromTheme(themeName);
-    if (source.isNull())
-        return {};
-    QIcon out;
-    for (int size : {16, 20, 24, 32, 44, 48, 64, 88}) {
-        QPixmap pixmap = source.pixmap(size, size);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), color);
-        painter.end();
-        out.addPixmap(pixmap);
-    }
-    return out;
-}
-
-QIcon braces(const QColor &color)
-{
-    QIcon out;
-    for (int size : {16, 20, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        QFont font = QApplication::font();
-        font.setPixelSize(size);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("{}"));
-        painter.end();
-        out.addPixmap(pixmap);
-    }
-    return out;
-}
-
-void installSymbols(const QPalette &palette)
-{
-    const QColor ink = palette.color(QPalette::WindowText);
-    SymbolIcons::setProvider([ink](const QString &name) -> QIcon {
-        static const QHash<QString, QString> themeNames = {
-            {"magnifyingglass", "edit-find-symbolic"},
-            {"xmark.circle.fill", "edit-clear-symbolic"},
-            {"plus", "list-add-symbolic"},
-            {"square.and.pencil", "document-edit-symbolic"},
-            {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
-            {"checkmark.circle.fill", "object-select-symbolic"},
-            {"doc.on.doc", "edit-copy-symbolic"},
-        };
-        if (name == QLatin1String("curlybraces"))
-            return braces(ink);
-        return tinted(themeNames.value(name), ink);
-    });
 }
 
 SnippetSummary snippet(
@@ -214,7 +155,6 @@ int main(int argc, char **argv)
     for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         const QPalette palette = theme == QLatin1String("light") ? lightPalette() : darkPalette();
         QApplication::setPalette(palette);
-        installSymbols(palette);
         const QString suffix = QStringLiteral("-%1@%2x.png").arg(theme, scale);
         auto file = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
 

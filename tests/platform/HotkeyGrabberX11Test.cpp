@@ -1,5 +1,6 @@
 #include "platform/x11/X11HotkeyGrabber.h"
 
+#include "kit/KeyModifiers.h"
 #include "platform/x11/X11Session.h"
 
 #include <QProcess>
@@ -17,7 +18,8 @@ namespace {
 
 // X keycodes (evdev + 8) of the keys pressed here.
 constexpr quint8 xAltL = 64, xSpace = 65, xCapsLock = 66, xNumLock = 77, xC = 54;
-constexpr quint32 optionMask = 0x800, controlMask = 0x1000;
+using KeyModifiers::controlMask;
+using KeyModifiers::optionMask;
 
 class HotkeyGrabberX11Test : public ::testing::Test
 {

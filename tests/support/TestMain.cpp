@@ -1,8 +1,15 @@
 #include "kit/TestRun.h"
+#ifndef QUORVELLE_GUILESS_TESTS
+#include "resources/AppTranslation.h"
+#endif
 
-#include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#ifdef QUORVELLE_GUILESS_TESTS
+#include <QCoreApplication>
+#else
+#include <QApplication>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -10,8 +17,9 @@
 #include <ctime>
 
 // Every test executable starts here: the process is marked as a test run before anything is
-// built, the locale and time zone are pinned, and the user's own data, configuration and inbox
-// folders are replaced by a private temporary folder, so a test can never touch them.
+// built, the locale and time zone are pinned, the English translation is installed, and the
+// user's own data, configuration and inbox folders are replaced by a private temporary folder,
+// so a test can never touch them.
 int main(int argc, char **argv)
 {
     TestRun::markAsTestRun();
@@ -26,7 +34,15 @@ int main(int argc, char **argv)
     ::setenv("XDG_CONFIG_HOME", qPrintable(home.filePath(QStringLiteral("config"))), 1);
     ::setenv("QUORVELLE_INBOX", qPrintable(home.filePath(QStringLiteral("inbox"))), 1);
 
+#ifdef QUORVELLE_GUILESS_TESTS
+    // Kit and core need no GUI: their tests prove it by running without one.
+    QCoreApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
+    // Tests read the texts a user reads: the counted ones in their English forms.
+    if (!AppTranslation::install(app))
+        return 3;
+#endif
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TemplateVariable.h"
-#include "hud/KeyHint.h"
+#include "widgets/KeyHint.h"
 
 #include "services/InsertionMode.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hud/TextSelection.h"
+#include "core/TextSelection.h"
 
 #include <QPlainTextEdit>
 

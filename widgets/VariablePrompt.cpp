@@ -1,4 +1,4 @@
-#include "hud/VariablePrompt.h"
+#include "widgets/VariablePrompt.h"
 
 #include "core/KeyCaps.h"
 

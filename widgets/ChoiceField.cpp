@@ -1,4 +1,4 @@
-#include "hud/ChoiceField.h"
+#include "widgets/ChoiceField.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

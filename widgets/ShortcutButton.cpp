@@ -1,6 +1,6 @@
-#include "hud/ShortcutButton.h"
+#include "widgets/ShortcutButton.h"
 
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "services/HotkeyRecorderView.h"
+#include "widgets/HotkeyRecorderView.h"
 
 #include "core/AppSettings.h"
 #include "platform/KeyCodes.h"

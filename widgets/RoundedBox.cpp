@@ -1,6 +1,6 @@
-#include "hud/RoundedBox.h"
+#include "widgets/RoundedBox.h"
 
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

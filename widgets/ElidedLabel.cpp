@@ -1,4 +1,4 @@
-#include "hud/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
-#include "hud/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QAbstractScrollArea>
 #include <QFontDatabase>

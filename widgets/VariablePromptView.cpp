@@ -1,14 +1,14 @@
-#include "hud/VariablePromptView.h"
+#include "widgets/VariablePromptView.h"
 
 #include "core/KeyCaps.h"
 #include "core/TemplatePreview.h"
-#include "hud/ChoiceField.h"
-#include "hud/ElidedLabel.h"
-#include "hud/HUDStyle.h"
-#include "hud/RoundedBox.h"
-#include "hud/ScratchpadEditor.h"
-#include "hud/SymbolIcons.h"
-#include "hud/VariablePrompt.h"
+#include "resources/SymbolTable.h"
+#include "widgets/ChoiceField.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/HUDStyle.h"
+#include "widgets/RoundedBox.h"
+#include "widgets/ScratchpadEditor.h"
+#include "widgets/VariablePrompt.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ VariablePromptView::VariablePromptView(std::shared_ptr<VariablePrompt> prompt, b
     header->setSpacing(10);
     const QFont title2 = HUDStyle::title2(font());
     auto *braces = new QLabel(this);
-    const QIcon bracesIcon = SymbolIcons::icon(QStringLiteral("curlybraces"));
+    const QIcon bracesIcon = SymbolTable::icon(QStringLiteral("curlybraces"));
     const int symbolSize = QFontMetrics(title2).height();
     braces->setPixmap(bracesIcon.pixmap(symbolSize, symbolSize));
     braces->setVisible(!bracesIcon.isNull());

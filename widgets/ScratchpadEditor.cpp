@@ -1,7 +1,7 @@
-#include "hud/ScratchpadEditor.h"
+#include "widgets/ScratchpadEditor.h"
 
 #include "core/KeyCaps.h"
-#include "hud/HUDStyle.h"
+#include "widgets/HUDStyle.h"
 
 #include <QTextDocument>
 
