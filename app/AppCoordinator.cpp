@@ -134,17 +134,14 @@ ToastController &AppCoordinator::toastController()
 
 std::optional<AppCoordinator::Toast> AppCoordinator::drainSummary(int imported, int failed)
 {
-    const auto items = [](int count) { return count == 1 ? QStringLiteral("item") : QStringLiteral("items"); };
     if (imported == 0 && failed == 0)
         return std::nullopt;
     if (failed == 0)
-        return Toast {
-            QStringLiteral("Imported %1 %2 from the command line").arg(imported).arg(items(imported)), successSymbol};
+        return Toast {tr("Imported %n item(s) from the command line", nullptr, imported), successSymbol};
     if (imported > 0)
         return Toast {
-            QStringLiteral("Imported %1 %2. %3 could not be imported.").arg(imported).arg(items(imported)).arg(failed),
-            warningSymbol};
-    return Toast {QStringLiteral("%1 pushed %2 could not be imported").arg(failed).arg(items(failed)), warningSymbol};
+            tr("Imported %n item(s). %1 could not be imported.", nullptr, imported).arg(failed), warningSymbol};
+    return Toast {tr("%n pushed item(s) could not be imported", nullptr, failed), warningSymbol};
 }
 
 bool AppCoordinator::saveBeforeQuit()

@@ -4,6 +4,7 @@
 #include "app/UnixSignalWatcher.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
+#include "resources/AppTranslation.h"
 #include "resources/SymbolTable.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
     DisplaySession::apply(display);
 
     QApplication app(argc, argv);
+    if (!AppTranslation::install(app))
+        qCWarning(lcLaunch, "The English translation could not be loaded; counted texts show their keys");
     QApplication::setApplicationName(AppIdentity::appName);
     QApplication::setOrganizationDomain(QStringLiteral("orbin.dev"));
     QApplication::setDesktopFileName(AppIdentity::bundleIdentifier);

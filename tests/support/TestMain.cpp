@@ -1,4 +1,5 @@
 #include "kit/TestRun.h"
+#include "resources/AppTranslation.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -10,8 +11,9 @@
 #include <ctime>
 
 // Every test executable starts here: the process is marked as a test run before anything is
-// built, the locale and time zone are pinned, and the user's own data, configuration and inbox
-// folders are replaced by a private temporary folder, so a test can never touch them.
+// built, the locale and time zone are pinned, the English translation is installed, and the
+// user's own data, configuration and inbox folders are replaced by a private temporary folder,
+// so a test can never touch them.
 int main(int argc, char **argv)
 {
     TestRun::markAsTestRun();
@@ -27,6 +29,9 @@ int main(int argc, char **argv)
     ::setenv("QUORVELLE_INBOX", qPrintable(home.filePath(QStringLiteral("inbox"))), 1);
 
     QApplication app(argc, argv);
+    // Tests read the texts a user reads: the counted ones in their English forms.
+    if (!AppTranslation::install(app))
+        return 3;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
