@@ -294,15 +294,15 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
     switch (outcome.kind) {
     case InboxService::Outcome::Kind::ingested:
         if (outcome.payload && outcome.payload->destination == InboxPayload::Destination::scratchpad)
-            showToast(QStringLiteral("Added to Scratchpad"), successSymbol);
+            showToast(tr("Added to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Added snippet"), successSymbol);
+            showToast(tr("Added snippet"), successSymbol);
         break;
     case InboxService::Outcome::Kind::rejected:
-        showToast(QStringLiteral("Could not read a pushed item"), warningSymbol);
+        showToast(tr("Could not read a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::deferred:
-        showToast(QStringLiteral("Could not save a pushed item"), warningSymbol);
+        showToast(tr("Could not save a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::missing:
         break;
@@ -332,24 +332,24 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
     if (destination == CaptureDestination::scratchpad) {
         if (!m_scratchpad) {
             qCWarning(lcCoordinator, "Could not save a capture: the scratchpad is not available");
-            showToast(QStringLiteral("Could not save the capture"), warningSymbol);
+            showToast(tr("Could not save the capture"), warningSymbol);
             return;
         }
         if (!m_scratchpad->append(captured.text)) {
-            showToast(QStringLiteral("Nothing selected"), warningSymbol);
+            showToast(tr("Nothing selected"), warningSymbol);
             return;
         }
         const bool saved = m_scratchpad->saveNow();
         if (saved)
-            showToast(QStringLiteral("Captured to Scratchpad"), successSymbol);
+            showToast(tr("Captured to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
+            showToast(tr("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
         return;
     }
 
     const auto fail = [&](const StoreError &error) {
         qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
-        showToast(QStringLiteral("Could not save the capture"), warningSymbol);
+        showToast(tr("Could not save the capture"), warningSymbol);
     };
     if (!m_container) {
         fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
@@ -384,7 +384,7 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         fail(saved.error());
         return;
     }
-    showToast(QStringLiteral("Saved to Captured folder"), successSymbol);
+    showToast(tr("Saved to Captured folder"), successSymbol);
 }
 
 QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
@@ -454,7 +454,7 @@ void AppCoordinator::captureServicesText(const std::optional<QString> &text)
 {
     const std::optional<QString> usable = SelectionCaptureService::usableText(text);
     if (!usable) {
-        showToast(QStringLiteral("Nothing selected"), warningSymbol);
+        showToast(tr("Nothing selected"), warningSymbol);
         return;
     }
     std::optional<QString> name;
@@ -602,7 +602,7 @@ void AppCoordinator::insertSelected(bool copyOnly)
     const std::optional<SnippetSummary> summary = m_hudModel->selectedSnippet();
     if (!summary)
         return;
-    const QString title = summary->title.isEmpty() ? QStringLiteral("Untitled") : summary->title;
+    const QString title = summary->title.isEmpty() ? tr("Untitled") : summary->title;
     const InsertionMode mode = copyOnly ? InsertionMode::copyOnly : InsertionMode::paste;
     const QList<TemplateVariable> fields = TemplateVariable::variables(summary->body);
     if (!fields.isEmpty()) {
@@ -637,7 +637,7 @@ void AppCoordinator::insertScratchpad(bool literally)
 {
     const std::optional<QString> text = scratchpadText(m_hudModel->scratchpadSelection());
     if (!text) {
-        showToast(QStringLiteral("Scratchpad is empty"), warningSymbol);
+        showToast(tr("Scratchpad is empty"), warningSymbol);
         return;
     }
     const InsertionMode mode = m_hudModel->isPasteAvailable() ? InsertionMode::paste : InsertionMode::copyOnly;
@@ -648,8 +648,7 @@ void AppCoordinator::insertScratchpad(bool literally)
     }
     const QList<TemplateVariable> fields = TemplateVariable::variables(*text);
     if (!fields.isEmpty()) {
-        m_hudModel->beginPrompt(
-            std::make_shared<VariablePrompt>(QStringLiteral("Scratchpad"), *text, fields, mode, std::nullopt));
+        m_hudModel->beginPrompt(std::make_shared<VariablePrompt>(tr("Scratchpad"), *text, fields, mode, std::nullopt));
         return;
     }
     const ExpandedSnippet expanded = ExpandedSnippet::expand(*text, {}, expansionContext());
@@ -715,7 +714,7 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
 {
     if (outcome == InsertionOutcome::stopped) {
         setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
-        showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
+        showToast(tr("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
         return;
     }
     if (request.snippetId)
@@ -727,10 +726,10 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
         if (m_interruptedPaste && m_interruptedPaste->text == request.text
             && m_interruptedPaste->caretRewind == request.caretRewind)
             setInterruptedPaste(std::nullopt);
-        showToast(QStringLiteral("Copied to Clipboard"), copySymbol);
+        showToast(tr("Copied to Clipboard"), copySymbol);
         break;
     case InsertionOutcome::copiedNeedsAccess:
-        showToast(QStringLiteral("Copied. Direct paste needs an X11 session."), accessSymbol);
+        showToast(tr("Copied. Direct paste needs an X11 session."), accessSymbol);
         break;
     case InsertionOutcome::stopped:
         break;
