@@ -105,6 +105,21 @@
     </message>
 </context>
 <context>
+    <name>CaptureError</name>
+    <message>
+        <source>Capture needs an X11 session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture stopped. Select text and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FatalLaunchAlert</name>
     <message>
         <source>Move Quorvelle to a permanent folder</source>
@@ -230,6 +245,13 @@ To start with an empty library, move the folder that holds it somewhere safe, th
     </message>
     <message>
         <source>%1, %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyError</name>
+    <message>
+        <source>The desktop refused this shortcut. Choose another.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
