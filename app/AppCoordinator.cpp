@@ -214,15 +214,15 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
     switch (outcome.kind) {
     case InboxService::Outcome::Kind::ingested:
         if (outcome.payload && outcome.payload->destination == InboxPayload::Destination::scratchpad)
-            showToast(QStringLiteral("Added to Scratchpad"), successSymbol);
+            showToast(tr("Added to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Added snippet"), successSymbol);
+            showToast(tr("Added snippet"), successSymbol);
         break;
     case InboxService::Outcome::Kind::rejected:
-        showToast(QStringLiteral("Could not read a pushed item"), warningSymbol);
+        showToast(tr("Could not read a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::deferred:
-        showToast(QStringLiteral("Could not save a pushed item"), warningSymbol);
+        showToast(tr("Could not save a pushed item"), warningSymbol);
         break;
     case InboxService::Outcome::Kind::missing:
         break;
@@ -252,24 +252,24 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
     if (destination == CaptureDestination::scratchpad) {
         if (!m_scratchpad) {
             qCWarning(lcCoordinator, "Could not save a capture: the scratchpad is not available");
-            showToast(QStringLiteral("Could not save the capture"), warningSymbol);
+            showToast(tr("Could not save the capture"), warningSymbol);
             return;
         }
         if (!m_scratchpad->append(captured.text)) {
-            showToast(QStringLiteral("Nothing selected"), warningSymbol);
+            showToast(tr("Nothing selected"), warningSymbol);
             return;
         }
         const bool saved = m_scratchpad->saveNow();
         if (saved)
-            showToast(QStringLiteral("Captured to Scratchpad"), successSymbol);
+            showToast(tr("Captured to Scratchpad"), successSymbol);
         else
-            showToast(QStringLiteral("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
+            showToast(tr("Draft unsaved. Open Scratchpad to recover."), warningSymbol);
         return;
     }
 
     const auto fail = [&](const StoreError &error) {
         qCWarning(lcCoordinator, "Could not save a capture: %s", qUtf8Printable(error.localizedDescription()));
-        showToast(QStringLiteral("Could not save the capture"), warningSymbol);
+        showToast(tr("Could not save the capture"), warningSymbol);
     };
     if (!m_library) {
         fail(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
@@ -283,7 +283,7 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
         fail(stored.error());
         return;
     }
-    showToast(QStringLiteral("Saved to Captured folder"), successSymbol);
+    showToast(tr("Saved to Captured folder"), successSymbol);
 }
 
 QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
@@ -378,7 +378,7 @@ void AppCoordinator::captureServicesText(const std::optional<QString> &text)
 {
     const std::optional<QString> usable = SelectionCaptureService::usableText(text);
     if (!usable) {
-        showToast(QStringLiteral("Nothing selected"), warningSymbol);
+        showToast(tr("Nothing selected"), warningSymbol);
         return;
     }
     // The bus takes any length; a push's limit holds for this way in too.
@@ -586,7 +586,7 @@ void AppCoordinator::insertScratchpad(bool literally)
 {
     const std::optional<QString> text = scratchpadText(m_hudModel->scratchpadSelection());
     if (!text) {
-        showToast(QStringLiteral("Scratchpad is empty"), warningSymbol);
+        showToast(tr("Scratchpad is empty"), warningSymbol);
         return;
     }
     const InsertionMode mode = m_hudModel->isPasteAvailable() ? InsertionMode::paste : InsertionMode::copyOnly;
@@ -597,8 +597,7 @@ void AppCoordinator::insertScratchpad(bool literally)
     }
     const QList<TemplateVariable> fields = TemplateVariable::variables(*text);
     if (!fields.isEmpty()) {
-        m_hudModel->beginPrompt(
-            std::make_shared<VariablePrompt>(QStringLiteral("Scratchpad"), *text, fields, mode, std::nullopt));
+        m_hudModel->beginPrompt(std::make_shared<VariablePrompt>(tr("Scratchpad"), *text, fields, mode, std::nullopt));
         return;
     }
     withExpansionContext(*text, [this, text = *text, mode](const ExpansionContext &context) {
@@ -669,7 +668,7 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
         request.mode == InsertionMode::paste ? "paste" : "copy only", request.snippetId ? ", a library snippet" : "");
     if (outcome == InsertionOutcome::stopped) {
         m_requests.setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
-        showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
+        showToast(tr("Paste stopped. Copy the text from Quorvelle."), warningSymbol);
         return;
     }
     if (request.snippetId)
@@ -680,10 +679,10 @@ void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRe
     case InsertionOutcome::copied:
         if (m_requests.interruptedPaste() == ExpandedSnippet {request.text, request.caretRewind})
             m_requests.setInterruptedPaste(std::nullopt);
-        showToast(QStringLiteral("Copied to Clipboard"), copySymbol);
+        showToast(tr("Copied to Clipboard"), copySymbol);
         break;
     case InsertionOutcome::copiedNeedsAccess:
-        showToast(QStringLiteral("Copied. Direct paste needs an X11 session."), accessSymbol);
+        showToast(tr("Copied. Direct paste needs an X11 session."), accessSymbol);
         break;
     case InsertionOutcome::stopped:
         break;

@@ -42,10 +42,10 @@ AppDelegate::AppDelegate(QObject *parent)
     askKeepOpen = [] {
         QMessageBox box;
         box.setWindowTitle(QStringLiteral("Quorvelle"));
-        box.setText(QStringLiteral("Quorvelle could not save your changes"));
-        box.setInformativeText(QStringLiteral("Keep Quorvelle open to retry or copy the scratchpad draft."));
-        QPushButton *keep = box.addButton(QStringLiteral("Keep Open"), QMessageBox::RejectRole);
-        box.addButton(QStringLiteral("Quit Without Saving"), QMessageBox::DestructiveRole);
+        box.setText(tr("Quorvelle could not save your changes"));
+        box.setInformativeText(tr("Keep Quorvelle open to retry or copy the scratchpad draft."));
+        QPushButton *keep = box.addButton(tr("Keep Open"), QMessageBox::RejectRole);
+        box.addButton(tr("Quit Without Saving"), QMessageBox::DestructiveRole);
         box.setDefaultButton(keep);
         box.setEscapeButton(keep);
         box.exec();

@@ -17,19 +17,21 @@ QPointer<QMessageBox> s_showing;
 
 FatalLaunchAlert FatalLaunchAlert::relocation()
 {
-    return {QStringLiteral("Move Quorvelle to a permanent folder"),
-        QStringLiteral("Quorvelle is running from a temporary place that cannot be changed. Updates and the "
-                       "quorvelle command both need a fixed home.\n\nInstall Quorvelle or move it to a permanent "
-                       "folder, then open it there."),
+    return {QCoreApplication::translate("FatalLaunchAlert", "Move Quorvelle to a permanent folder"),
+        QCoreApplication::translate("FatalLaunchAlert",
+            "Quorvelle is running from a temporary place that cannot be changed. Updates and the "
+            "quorvelle command both need a fixed home.\n\nInstall Quorvelle or move it to a permanent "
+            "folder, then open it there."),
         {quit}};
 }
 
 FatalLaunchAlert FatalLaunchAlert::libraryUnavailable(const QString &errorDescription, const QString &storePath)
 {
-    return {QStringLiteral("Quorvelle can't open its library"),
-        QStringLiteral("The library file could not be opened, so Quorvelle has to quit. Your snippets are still "
-                       "in that file.\n\nTo start with an empty library, move the folder that holds it somewhere "
-                       "safe, then open Quorvelle again.\n\n")
+    return {QCoreApplication::translate("FatalLaunchAlert", "Quorvelle can't open its library"),
+        QCoreApplication::translate("FatalLaunchAlert",
+            "The library file could not be opened, so Quorvelle has to quit. Your snippets are still "
+            "in that file.\n\nTo start with an empty library, move the folder that holds it somewhere "
+            "safe, then open Quorvelle again.\n\n")
             + storePath + QStringLiteral("\n\n") + errorDescription,
         {showInFileManager, quit}};
 }
@@ -77,7 +79,7 @@ int FatalLaunchAlert::askWithMessageBox(const FatalLaunchAlert &alert)
         informative->setTextFormat(Qt::PlainText);
     QList<QPushButton *> buttons;
     for (const QString &title : alert.buttons) {
-        QString label = title;
+        QString label = QCoreApplication::translate("FatalLaunchAlert", qUtf8Printable(title));
         label.replace(QLatin1Char('&'), QLatin1String("&&"));
         buttons << box.addButton(label, QMessageBox::AcceptRole);
     }

@@ -12,11 +12,13 @@ struct FatalLaunchAlert
 {
     QString title;
     QString message;
-    // In order; the first is the default button.
+    // In order; the first is the default button. Untranslated keys, so that a button is known
+    // by its key; the alert shows their translations.
     QStringList buttons;
 
-    static inline const QString showInFileManager = QStringLiteral("Show in File Manager");
-    static inline const QString quit = QStringLiteral("Quit");
+    static inline const QString showInFileManager
+        = QStringLiteral(QT_TRANSLATE_NOOP("FatalLaunchAlert", "Show in File Manager"));
+    static inline const QString quit = QStringLiteral(QT_TRANSLATE_NOOP("FatalLaunchAlert", "Quit"));
 
     static FatalLaunchAlert relocation();
     static FatalLaunchAlert libraryUnavailable(const QString &errorDescription, const QString &storePath);

@@ -12,8 +12,8 @@
 
 QString statusItemHelpText(const KeyCombo &launcher, const KeyCombo &capture)
 {
-    return AppIdentity::appName + QStringLiteral("\nQuick Insert: ") + launcher.displayString()
-        + QStringLiteral("\nCapture selection: ") + capture.displayString();
+    return MenuBarLabel::tr("%1\nQuick Insert: %2\nCapture selection: %3")
+        .arg(AppIdentity::appName, launcher.displayString(), capture.displayString());
 }
 
 MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
@@ -24,22 +24,22 @@ MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
 {
     // Until the tray window lands, the icon's menu carries its main entries.
     m_menu = std::make_unique<QMenu>();
-    m_menu->addAction(QStringLiteral("Quick Insert"), this, [this] {
+    m_menu->addAction(tr("Quick Insert"), this, [this] {
         if (onShowPanel)
             onShowPanel(false);
     });
-    m_menu->addAction(QStringLiteral("Scratchpad"), this, [this] {
+    m_menu->addAction(tr("Scratchpad"), this, [this] {
         if (onShowPanel)
             onShowPanel(true);
     });
     // The toast of a stopped paste sends the user here for its text.
-    m_pasteStoppedSection = m_menu->addSection(QStringLiteral("Paste stopped"));
-    m_copyStoppedPaste = m_menu->addAction(QStringLiteral("Copy text"), this, [this] {
+    m_pasteStoppedSection = m_menu->addSection(tr("Paste stopped"));
+    m_copyStoppedPaste = m_menu->addAction(tr("Copy text"), this, [this] {
         if (m_coordinator)
             m_coordinator->retryInterruptedPaste();
     });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quit Quorvelle"), this, [this] {
+    m_menu->addAction(tr("Quit Quorvelle"), this, [this] {
         if (onQuit)
             onQuit();
     });

@@ -32,7 +32,7 @@ QLabel *symbol(const QString &name, int size, QWidget *parent)
 
 QString ScratchpadHUDView::characterCount(qsizetype count)
 {
-    return count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    return tr("%n character(s)", nullptr, int(count));
 }
 
 ScratchpadHUDView::ScratchpadHUDView(

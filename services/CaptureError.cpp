@@ -1,14 +1,16 @@
 #include "services/CaptureError.h"
 
+#include <QCoreApplication>
+
 QString captureErrorMessage(CaptureError error)
 {
     switch (error) {
     case CaptureError::accessibilityNotGranted:
-        return QStringLiteral("Capture needs an X11 session");
+        return QCoreApplication::translate("CaptureError", "Capture needs an X11 session");
     case CaptureError::nothingSelected:
-        return QStringLiteral("Nothing selected");
+        return QCoreApplication::translate("CaptureError", "Nothing selected");
     case CaptureError::sourceChanged:
-        return QStringLiteral("Capture stopped. Select text and try again.");
+        return QCoreApplication::translate("CaptureError", "Capture stopped. Select text and try again.");
     case CaptureError::captureInProgress:
         break;
     }

@@ -3,9 +3,11 @@
 #include "kit/Logging.h"
 #include "platform/HotkeyGrabber.h"
 
+#include <QCoreApplication>
+
 QString HotkeyError::message() const
 {
-    return QStringLiteral("The desktop refused this shortcut. Choose another.");
+    return QCoreApplication::translate("HotkeyError", "The desktop refused this shortcut. Choose another.");
 }
 
 GlobalHotkeyManager::GlobalHotkeyManager(HotkeyGrabber &grabber)

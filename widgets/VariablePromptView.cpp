@@ -25,11 +25,9 @@ QString VariablePromptView::instructionText(qsizetype fieldCount, bool copiesOut
 {
     const QString keys = KeyCaps::command(KeyCaps::returnKey());
     if (copiesOutput) {
-        return fieldCount == 1 ? tr("Fill in 1 value, then press %1 to copy.").arg(keys)
-                               : tr("Fill in %1 values, then press %2 to copy.").arg(fieldCount).arg(keys);
+        return tr("Fill in %n value(s), then press %1 to copy.", nullptr, int(fieldCount)).arg(keys);
     }
-    return fieldCount == 1 ? tr("Fill in 1 value, then press %1 to paste.").arg(keys)
-                           : tr("Fill in %1 values, then press %2 to paste.").arg(fieldCount).arg(keys);
+    return tr("Fill in %n value(s), then press %1 to paste.", nullptr, int(fieldCount)).arg(keys);
 }
 
 VariablePromptView::VariablePromptView(std::shared_ptr<VariablePrompt> prompt, bool copiesOutput, QWidget *parent)

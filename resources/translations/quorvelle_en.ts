@@ -24,6 +24,133 @@
             <numerusform>%n pushed items could not be imported</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Added to Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read a pushed item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save a pushed item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Captured to Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draft unsaved. Open Scratchpad to recover.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved to Captured folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scratchpad is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste stopped. Copy the text from Quorvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied. Direct paste needs an X11 session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Quorvelle could not save your changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Quorvelle open to retry or copy the scratchpad draft.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Without Saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CaptureError</name>
+    <message>
+        <source>Capture needs an X11 session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture stopped. Select text and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FatalLaunchAlert</name>
+    <message>
+        <source>Move Quorvelle to a permanent folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle is running from a temporary place that cannot be changed. Updates and the quorvelle command both need a fixed home.
+
+Install Quorvelle or move it to a permanent folder, then open it there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle can&apos;t open its library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library file could not be opened, so Quorvelle has to quit. Your snippets are still in that file.
+
+To start with an empty library, move the folder that holds it somewhere safe, then open Quorvelle again.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FloatingHUDPanel</name>
@@ -122,6 +249,13 @@
     </message>
 </context>
 <context>
+    <name>HotkeyError</name>
+    <message>
+        <source>The desktop refused this shortcut. Choose another.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HotkeyRecorderView</name>
     <message>
         <source>Press Esc to cancel</source>
@@ -137,6 +271,35 @@
     </message>
     <message>
         <source>Shortcut %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MenuBarLabel</name>
+    <message>
+        <source>%1
+Quick Insert: %2
+Capture selection: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Quorvelle</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -213,14 +376,6 @@
 <context>
     <name>ScratchpadHUDView</name>
     <message>
-        <source>1 character</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 characters</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scratchpad</source>
         <translation type="unfinished"></translation>
     </message>
@@ -239,6 +394,13 @@
     <message>
         <source>Copy draft</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n character(s)</source>
+        <translation>
+            <numerusform>%n character</numerusform>
+            <numerusform>%n characters</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -271,24 +433,22 @@
 <context>
     <name>VariablePromptView</name>
     <message>
-        <source>Fill in 1 value, then press %1 to copy.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fill in %1 values, then press %2 to copy.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fill in 1 value, then press %1 to paste.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fill in %1 values, then press %2 to paste.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Preview</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Fill in %n value(s), then press %1 to copy.</source>
+        <translation>
+            <numerusform>Fill in %n value, then press %1 to copy.</numerusform>
+            <numerusform>Fill in %n values, then press %1 to copy.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Fill in %n value(s), then press %1 to paste.</source>
+        <translation>
+            <numerusform>Fill in %n value, then press %1 to paste.</numerusform>
+            <numerusform>Fill in %n values, then press %1 to paste.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
