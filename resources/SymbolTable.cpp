@@ -22,14 +22,13 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
             QStringLiteral(":/quorvelle/icons/exclamationmark.shield.fill.svg")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning"),
             QStringLiteral(":/quorvelle/icons/exclamationmark.triangle.fill.svg")},
-        {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find"),
-            QStringLiteral(":/quorvelle/icons/magnifyingglass.svg")},
+        // The panel's own glyphs are one monochrome set that reads in both palettes: a theme's
+        // full-colour search, clear, edit and add icons clash with it.
+        {QStringLiteral("magnifyingglass"), QString(), QStringLiteral(":/quorvelle/icons/magnifyingglass.svg")},
         {QStringLiteral("curlybraces"), QString(), QStringLiteral(":/quorvelle/icons/curlybraces.svg")},
-        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear"),
-            QStringLiteral(":/quorvelle/icons/xmark.circle.fill.svg")},
-        {QStringLiteral("square.and.pencil"), QStringLiteral("document-edit"),
-            QStringLiteral(":/quorvelle/icons/square.and.pencil.svg")},
-        {QStringLiteral("plus"), QStringLiteral("list-add"), QStringLiteral(":/quorvelle/icons/plus.svg")},
+        {QStringLiteral("xmark.circle.fill"), QString(), QStringLiteral(":/quorvelle/icons/xmark.circle.fill.svg")},
+        {QStringLiteral("square.and.pencil"), QString(), QStringLiteral(":/quorvelle/icons/square.and.pencil.svg")},
+        {QStringLiteral("plus"), QString(), QStringLiteral(":/quorvelle/icons/plus.svg")},
     }))
 
 void ensureResources()

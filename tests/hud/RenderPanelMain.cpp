@@ -12,6 +12,7 @@
 #include "hud/ScratchpadController.h"
 #include "hud/ToastModel.h"
 #include "kit/TestRun.h"
+#include "resources/AppTranslation.h"
 #include "widgets/VariablePrompt.h"
 
 #include <QApplication>
@@ -138,6 +139,11 @@ int main(int argc, char **argv)
 {
     TestRun::markAsTestRun();
     QApplication app(argc, argv);
+    // The texts as the application shows them, counted ones in their English forms.
+    if (!AppTranslation::install(app)) {
+        std::fputs("the English translation could not be loaded\n", stderr);
+        return 1;
+    }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
