@@ -2,12 +2,12 @@
 
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
+#include "kit/SessionBus.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -52,8 +52,6 @@ private:
     AppBus *m_bus;
 };
 
-const QString s_connectionName = QStringLiteral("dev.orbin.Quorvelle.session");
-
 } // namespace
 
 AppBus::AppBus(QDBusConnection connection, QObject *parent)
@@ -80,22 +78,7 @@ AppBus::~AppBus()
 
 Expected<QDBusConnection, QString> AppBus::sessionBus()
 {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        // libdbus would otherwise try to launch a bus of its own through X11.
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        const QString socket = runtime + QStringLiteral("/bus");
-        if (runtime.isEmpty() || !QFileInfo(socket).exists())
-            return unexpected(QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)"));
-        QDBusConnection connection
-            = QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket, s_connectionName);
-        if (!connection.isConnected())
-            return unexpected(connection.lastError().message());
-        return connection;
-    }
-    QDBusConnection connection = QDBusConnection::sessionBus();
-    if (!connection.isConnected())
-        return unexpected(connection.lastError().message());
-    return connection;
+    return SessionBus::connect();
 }
 
 AppBus::Claim AppBus::claim(QString *error)

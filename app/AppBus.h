@@ -29,8 +29,7 @@ public:
     explicit AppBus(QDBusConnection connection, QObject *parent = nullptr);
     ~AppBus() override;
 
-    // The session bus, never auto-launched: with no DBUS_SESSION_BUS_ADDRESS, only the user's
-    // bus socket in XDG_RUNTIME_DIR is tried. Otherwise the reason why there is none.
+    // The session bus by the kit's one rule (SessionBus), or the reason why there is none.
     static Expected<QDBusConnection, QString> sessionBus();
 
     // Exports the object, then asks for the name without queueing.

@@ -8,11 +8,13 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
+#include "core/TemplateSegment.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/ScratchpadController.h"
 #include "hud/ToastController.h"
 #include "kit/Logging.h"
+#include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 #include "kit/Unicode.h"
 #include "services/PasteboardBorrower.h"
@@ -23,6 +25,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const QString successSymbol = QStringLiteral("checkmark.circle.fill");
@@ -47,6 +51,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     , m_isTrusted(std::move(dependencies.isTrusted))
     , m_makePanelContent(std::move(dependencies.makePanelContent))
     , m_screenCount(std::move(dependencies.screenCount))
+    , m_clickThrough(dependencies.clickThrough)
 {
     saveMainContext = [this]() -> Expected<void, StoreError> {
         if (!m_container)
@@ -59,8 +64,10 @@ AppCoordinator::~AppCoordinator()
 {
     // The panel's content and the hot-key trigger call back into this object.
     m_hud.reset();
-    if (m_hotkeys)
+    if (m_hotkeys) {
         m_hotkeys->onTrigger = nullptr;
+        m_hotkeys->onLost = nullptr;
+    }
 }
 
 void AppCoordinator::setInterruptedPaste(std::optional<ExpandedSnippet> paste)
@@ -128,7 +135,7 @@ void AppCoordinator::showToast(const QString &message, const QString &symbol)
 ToastController &AppCoordinator::toastController()
 {
     if (!m_toastController)
-        m_toastController = std::make_unique<ToastController>();
+        m_toastController = std::make_unique<ToastController>(m_clickThrough);
     return *m_toastController;
 }
 
@@ -173,6 +180,10 @@ void AppCoordinator::start(bool registersGlobalShortcuts)
         m_hotkeys->onTrigger = [weakSelf](HotkeyAction action) {
             if (weakSelf)
                 weakSelf->handleHotkey(action);
+        };
+        m_hotkeys->onLost = [weakSelf](HotkeyAction action, HotkeyError error) {
+            if (weakSelf)
+                weakSelf->hotkeyLost(action, error);
         };
     }
     registerHotkeys();
@@ -412,6 +423,16 @@ QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
     return refusals;
 }
 
+void AppCoordinator::hotkeyLost(HotkeyAction action, HotkeyError error)
+{
+    qCWarning(lcHotkeys, "Lost the shortcut for %s: the desktop refused it when it was grabbed again (status %d)",
+        qUtf8Printable(hotkeyActionName(action)), int(error.status));
+    if (const auto known = m_hotkeyErrors.constFind(action); known != m_hotkeyErrors.cend() && *known == error)
+        return;
+    m_hotkeyErrors.insert(action, error);
+    emit hotkeyErrorsChanged();
+}
+
 void AppCoordinator::unregisterHotkeys()
 {
     if (m_hotkeys)
@@ -438,6 +459,21 @@ void AppCoordinator::captureSelection()
 {
     if (!m_captureService)
         return;
+    if (m_hud && m_hud->isVisible() && !m_captureService->isCapturing()) {
+        // The panel holds the keyboard over the application it was opened for, and its own field
+        // may own the selection: the copy keystroke would reach the panel. Capture from that
+        // application with the panel out of the way, or from nothing.
+        if (!m_insertionTarget) {
+            showCaptureError(CaptureError::nothingSelected);
+            return;
+        }
+        m_hud->hide();
+        const std::optional<FrontWindow> front = m_windows ? m_windows->current() : std::nullopt;
+        if (!front || front->pid != m_insertionTarget->pid) {
+            showCaptureError(CaptureError::sourceChanged);
+            return;
+        }
+    }
     QPointer<AppCoordinator> weak(this);
     m_captureService->capture([weak](Expected<SelectionCaptureService::Result, CaptureError> result) {
         if (!weak)
@@ -455,6 +491,13 @@ void AppCoordinator::captureServicesText(const std::optional<QString> &text)
     const std::optional<QString> usable = SelectionCaptureService::usableText(text);
     if (!usable) {
         showToast(QStringLiteral("Nothing selected"), warningSymbol);
+        return;
+    }
+    // The bus takes any length; a push's limit holds for this way in too.
+    if (Unicode::utf8Length(*usable) > QuorvelleInbox::maxContentBytes) {
+        qCWarning(lcCoordinator, "Refused a Services text of %lld bytes: more than one push may carry",
+            qlonglong(Unicode::utf8Length(*usable)));
+        showToast(QuorvelleInbox::textTooLargeMessage, warningSymbol);
         return;
     }
     std::optional<QString> name;
@@ -588,13 +631,27 @@ void AppCoordinator::perform(const HUDCommand &command)
     }
 }
 
-ExpansionContext AppCoordinator::expansionContext() const
+void AppCoordinator::withExpansionContext(
+    const QString &templateText, std::function<void(const ExpansionContext &)> done)
 {
-    ExpansionContext context;
-    context.clipboard = m_borrower ? m_borrower->currentText() : std::nullopt;
-    context.now = QDateTime::currentDateTime();
-    context.timeZone = QTimeZone::systemTimeZone();
-    return context;
+    const auto complete = [done](std::optional<QString> clipboard) {
+        ExpansionContext context;
+        context.clipboard = std::move(clipboard);
+        context.now = QDateTime::currentDateTime();
+        context.timeZone = QTimeZone::systemTimeZone();
+        done(context);
+    };
+    const QList<TemplateSegment> segments = TemplateSegment::parse(templateText);
+    const bool usesClipboard = std::any_of(segments.cbegin(), segments.cend(), [](const TemplateSegment &segment) {
+        return segment.type == TemplateSegment::Type::Token && segment.token.type == TemplateToken::Type::Clipboard;
+    });
+    if (!usesClipboard || !m_borrower)
+        return complete(std::nullopt);
+    QPointer<AppCoordinator> weak(this);
+    m_borrower->currentText([weak, complete](std::optional<QString> text) {
+        if (weak)
+            complete(std::move(text));
+    });
 }
 
 void AppCoordinator::insertSelected(bool copyOnly)
@@ -609,8 +666,10 @@ void AppCoordinator::insertSelected(bool copyOnly)
         m_hudModel->beginPrompt(std::make_shared<VariablePrompt>(title, summary->body, fields, mode, summary->id));
         return;
     }
-    const ExpandedSnippet expanded = ExpandedSnippet::expand(summary->body, {}, expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, mode, true, summary->id});
+    withExpansionContext(summary->body, [this, body = summary->body, mode, id = summary->id](const auto &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(body, {}, context);
+        startInsertion({expanded.text, expanded.caretRewind, mode, true, id});
+    });
 }
 
 void AppCoordinator::submitPrompt()
@@ -621,9 +680,10 @@ void AppCoordinator::submitPrompt()
     // Its did-hide hook saves the scratchpad.
     hud().hide();
     m_hudModel->endPrompt();
-    const ExpandedSnippet expanded
-        = ExpandedSnippet::expand(prompt->templateText(), prompt->values(), expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, prompt->insertionMode(), true, prompt->snippetID()});
+    withExpansionContext(prompt->templateText(), [this, prompt](const ExpansionContext &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(prompt->templateText(), prompt->values(), context);
+        startInsertion({expanded.text, expanded.caretRewind, prompt->insertionMode(), true, prompt->snippetID()});
+    });
 }
 
 std::optional<QString> AppCoordinator::scratchpadText(std::optional<TextSelection> selection) const
@@ -652,8 +712,10 @@ void AppCoordinator::insertScratchpad(bool literally)
             std::make_shared<VariablePrompt>(QStringLiteral("Scratchpad"), *text, fields, mode, std::nullopt));
         return;
     }
-    const ExpandedSnippet expanded = ExpandedSnippet::expand(*text, {}, expansionContext());
-    startInsertion({expanded.text, expanded.caretRewind, mode, true, std::nullopt});
+    withExpansionContext(*text, [this, text = *text, mode](const ExpansionContext &context) {
+        const ExpandedSnippet expanded = ExpandedSnippet::expand(text, {}, context);
+        startInsertion({expanded.text, expanded.caretRewind, mode, true, std::nullopt});
+    });
 }
 
 void AppCoordinator::copyScratchpadDraft()
@@ -713,6 +775,9 @@ void AppCoordinator::startInsertion(const InsertionRequest &request)
 
 void AppCoordinator::finishInsertion(InsertionOutcome outcome, const InsertionRequest &request)
 {
+    // Says whether a paste was delivered or lost, and nothing of the text.
+    qCInfo(lcCoordinator, "Insertion ended: %s (%s%s)", insertionOutcomeName(outcome),
+        request.mode == InsertionMode::paste ? "paste" : "copy only", request.snippetId ? ", a library snippet" : "");
     if (outcome == InsertionOutcome::stopped) {
         setInterruptedPaste(ExpandedSnippet {request.text, request.caretRewind});
         showToast(QStringLiteral("Paste stopped. Copy the text from Quorvelle."), warningSymbol);

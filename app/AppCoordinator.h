@@ -32,6 +32,7 @@
 #include <optional>
 
 class AppSettings;
+class ClickThrough;
 class FrontWindowProvider;
 class HUDController;
 class PasteboardBorrower;
@@ -67,6 +68,8 @@ public:
         std::function<QWidget *(AppCoordinator &)> makePanelContent;
         // The number of screens, for choosing where the panel goes.
         std::function<int()> screenCount;
+        // Keeps the toasts click-through.
+        ClickThrough *clickThrough = nullptr;
     };
 
     explicit AppCoordinator(Dependencies dependencies, QObject *parent = nullptr);
@@ -129,6 +132,8 @@ public:
     QHash<HotkeyAction, HotkeyError> registerHotkeys();
     void unregisterHotkeys();
     void handleHotkey(HotkeyAction action);
+    // A shortcut the desktop took back after it was granted joins the refusals.
+    void hotkeyLost(HotkeyAction action, HotkeyError error);
 
     // Pushed items. The inbox service is made on first use.
     InboxService &inbox();
@@ -183,8 +188,9 @@ public:
     void recordUse(const QUuid &id);
     std::optional<QRect> hudWillShow();
     void hudDidHide();
-    // The clipboard, the time and the zone at the moment of expansion.
-    ExpansionContext expansionContext() const;
+    // The clipboard, the time and the zone at the moment of expansion, for `templateText`: the
+    // clipboard is read (off the main thread, bounded) only when the template uses it.
+    void withExpansionContext(const QString &templateText, std::function<void(const ExpansionContext &)> done);
 
 signals:
     void pendingNewSnippetChanged();
@@ -208,6 +214,7 @@ private:
     std::function<bool()> m_isTrusted;
     std::function<QWidget *(AppCoordinator &)> m_makePanelContent;
     std::function<int()> m_screenCount;
+    ClickThrough *m_clickThrough = nullptr;
     std::unique_ptr<InboxService> m_inbox;
     std::unique_ptr<ToastController> m_toastController;
     std::unique_ptr<HUDController> m_hud;

@@ -147,6 +147,7 @@ std::optional<int> AppDelegate::build()
     dependencies.windows = &m_desktop->windows;
     dependencies.isTrusted = isTrusted;
     dependencies.screenCount = [] { return int(QGuiApplication::screens().size()); };
+    dependencies.clickThrough = &m_desktop->clickThrough;
     dependencies.makePanelContent = [](AppCoordinator &coordinator) -> QWidget * {
         QPointer<AppCoordinator> weak(&coordinator);
         return new HUDRootView(*coordinator.hudModel(), *coordinator.scratchpad(), [weak](const HUDCommand &command) {

@@ -43,6 +43,9 @@ UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, Q
         struct sigaction action
         {
         };
+        // Started under nohup: the user asked for the process to outlive its terminal.
+        if (signalNumber == SIGHUP && ::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+            continue;
         action.sa_handler = writeSignalNumber;
         ::sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

@@ -6,9 +6,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT (and whatever else it is given) into a Qt signal on the main thread's
-// event loop. The handler only writes the signal number into a pipe (the one thing that is safe
-// in a signal handler); a socket notifier reads it back on the loop. One watcher per process.
+// Turns SIGTERM, SIGINT, SIGHUP (and whatever else it is given) into a Qt signal on the main
+// thread's event loop; a SIGHUP that was ignored at start (nohup) stays ignored. The handler only
+// writes the signal number into a pipe (the one thing that is safe in a signal handler); a socket
+// notifier reads it back on the loop. One watcher per process.
 class UnixSignalWatcher : public QObject
 {
     Q_OBJECT

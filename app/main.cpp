@@ -1,6 +1,7 @@
 #include "app/AppBus.h"
 #include "app/AppDelegate.h"
 #include "app/DisplaySession.h"
+#include "app/InstanceLock.h"
 #include "app/UnixSignalWatcher.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
@@ -8,9 +9,24 @@
 #include "resources/SymbolTable.h"
 
 #include <QApplication>
+#include <QDBusConnectionInterface>
 
 #include <csignal>
 #include <cstdio>
+
+namespace {
+
+int reopenRunningInstance(const QDBusConnection &connection)
+{
+    const Expected<void, QString> reopened = AppBus::reopenRunningInstance(connection, 5000);
+    if (!reopened) {
+        std::fprintf(stderr, "Quorvelle is already running but did not answer: %s\n", qUtf8Printable(reopened.error()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,27 +54,35 @@ int main(int argc, char **argv)
                                          "capture and the Quick Insert panel do not work there.";
 
     AppDelegate delegate;
-    UnixSignalWatcher terminationSignals({SIGTERM, SIGINT});
+    // A closed terminal or a logout hangs up: that ends the application like a termination.
+    UnixSignalWatcher terminationSignals({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&terminationSignals, &UnixSignalWatcher::signalReceived, &delegate, &AppDelegate::quitForSignal);
 
-    // One instance per session: a second launch asks the running one to reopen and leaves.
+    // One instance per library, whatever bus each was started on: the lock is taken before the
+    // store is opened, and a second launch never opens it.
+    const InstanceLock lock(AppIdentity::applicationSupportDirectory());
+    if (lock.state() == InstanceLock::State::unavailable)
+        qCWarning(lcLaunch).noquote() << "Quorvelle runs without its single-instance lock:" << lock.error();
+
+    // A second launch asks the running one to reopen and leaves.
     std::unique_ptr<AppBus> bus;
     const Expected<QDBusConnection, QString> connection = AppBus::sessionBus();
+    if (lock.state() == InstanceLock::State::heldByAnother) {
+        QDBusConnectionInterface *daemon = connection ? connection->interface() : nullptr;
+        if (daemon && daemon->isServiceRegistered(AppIdentity::busName).value())
+            return reopenRunningInstance(*connection);
+        // The running one is on no bus, or on another: there is nobody to hand over to.
+        std::fputs("Quorvelle is already running.\n", stderr);
+        return 0;
+    }
     QString busError = connection ? QString() : connection.error();
     if (connection) {
         bus = std::make_unique<AppBus>(*connection);
         switch (bus->claim(&busError)) {
         case AppBus::Claim::owned:
             break;
-        case AppBus::Claim::alreadyRunning: {
-            const Expected<void, QString> reopened = AppBus::reopenRunningInstance(*connection, 5000);
-            if (!reopened) {
-                std::fprintf(
-                    stderr, "Quorvelle is already running but did not answer: %s\n", qUtf8Printable(reopened.error()));
-                return 1;
-            }
-            return 0;
-        }
+        case AppBus::Claim::alreadyRunning:
+            return reopenRunningInstance(*connection);
         case AppBus::Claim::failed:
             bus.reset();
             break;
@@ -66,8 +90,8 @@ int main(int argc, char **argv)
     }
     if (!bus)
         qCWarning(lcLaunch).noquote() << "Quorvelle runs without the session bus:" << busError
-                                      << "- a second launch will not find this one, and pushes from the quorvelle "
-                                         "command arrive at the next start.";
+                                      << "- a second launch cannot hand over to this one, and pushes from the "
+                                         "quorvelle command arrive at the next start.";
 
     if (const std::optional<int> status = delegate.build())
         return *status;

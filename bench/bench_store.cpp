@@ -4,11 +4,13 @@
 //   structs of the same field types (tags decoded from the same JSON) and sorts them the same way;
 // - the save of one edited snippet (title and updatedAt set) against one prepared UPDATE of the
 //   same two columns in a transaction, on a copy of the library with the same settings (WAL,
-//   synchronous FULL).
+//   synchronous FULL);
+// - the opening of the library with its check at open against the same opening without it.
 // Each pair runs interleaved, one of each per iteration, and the ratio is of the medians: the
 // machine is shared, and fsync times drift by several times within seconds, so two benchmarks
 // run one after the other do not measure the same conditions. Opening and closing containers
 // and connections is outside the timed part.
+#include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
@@ -329,9 +331,43 @@ void SaveSideBySide(benchmark::State &state)
     recordPair(state, "save of one edit in 10,000", ours, raw);
 }
 
+// Opening the library with its check (every page read, a write probe) against opening it
+// without, interleaved like the pairs above.
+void OpenWithCheckSideBySide(benchmark::State &state)
+{
+    std::vector<double> checked;
+    std::vector<double> unchecked;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        auto withCheck = ModelContainer::openFile(
+            libraryPath(), QuorvelleStore::schema(), QuorvelleMigrationPlan::stages(), ModelContainer::Check::full);
+        checked.push_back(elapsedMicroseconds(start));
+        if (!withCheck) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        withCheck.value().reset();
+
+        start = Clock::now();
+        auto withoutCheck = ModelContainer::openFile(
+            libraryPath(), QuorvelleStore::schema(), QuorvelleMigrationPlan::stages(), ModelContainer::Check::none);
+        unchecked.push_back(elapsedMicroseconds(start));
+        if (!withoutCheck) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        withoutCheck.value().reset();
+        state.SetIterationTime((checked.back() + unchecked.back()) / 1e6);
+    }
+    pairs["open of 10,000 with the check"] = {median(checked), median(unchecked)};
+    state.counters["checked_us"] = median(checked);
+    state.counters["unchecked_us"] = median(unchecked);
+}
+
 BENCHMARK(FetchSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(RepeatFetch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(SaveSideBySide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(OpenWithCheckSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -362,5 +398,11 @@ int main(int argc, char **argv)
     ratio("first fetch of 10,000, sorted", 3.0);
     ratio("repeated fetch (info)", 0);
     ratio("save of one edit in 10,000", 2.0);
+    if (const auto open = pairs.find("open of 10,000 with the check"); open != pairs.end()) {
+        const double extra = (open->second.ours - open->second.raw) / 1000;
+        std::printf("\nOpening the library of 10,000, with the check / without:\n");
+        std::printf("%-32s %10.0f us / %10.0f us = %+.1f ms (bound +50 ms) %s\n", "open with the check",
+            open->second.ours, open->second.raw, extra, extra <= 50 ? "ok" : "OVER");
+    }
     return 0;
 }

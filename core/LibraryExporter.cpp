@@ -159,9 +159,10 @@ namespace LibraryExporter {
 
 ExportedLibrary snapshot(const LibrarySnapshot &library, const QDateTime &exportedAt)
 {
-    // The order a file manager shows: case-insensitive, digits by numeric value, in the user's locale.
-    const auto standardBefore
-        = [](const QString &a, const QString &b) { return Unicode::localeStandardCompare(a, b) < 0; };
+    // Folders and unfiled snippets: the order a file manager shows (case-insensitive, digits by
+    // numeric value), through the one collation of sorted lists. Inside a folder, ties go by code
+    // points after normalisation, as the export has always written them.
+    const auto standardBefore = [](const QString &a, const QString &b) { return Unicode::localeCompare(a, b) < 0; };
     const auto codePointBefore = [](const QString &a, const QString &b) {
         return Unicode::compareCodePoints(Unicode::nfc(a), Unicode::nfc(b)) < 0;
     };

@@ -31,6 +31,15 @@ void dropConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+// SQLITE_READONLY: the file, or the folder that must take its WAL side files, cannot be written.
+bool isReadOnly(const QSqlError &error)
+{
+    // The driver may give an extended code, whose low byte is the primary one.
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber && (code & 0xff) == 8;
+}
+
 StoreError notALibrary(const QString &detail)
 {
     return StoreError(StoreError::Kind::NotALibrary, detail);
@@ -41,8 +50,13 @@ StoreError notALibrary(const QString &detail)
 Expected<int, StoreError> inspect(QSqlDatabase &database, const SchemaVersion &current)
 {
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        // A WAL library in a read-only folder cannot even be read: its shared-memory file cannot
+        // be made.
+        if (isReadOnly(query.lastError()))
+            return unexpected(StoreError(StoreError::Kind::ReadOnly, query.lastError().text()));
         return unexpected(notALibrary(query.lastError().text()));
+    }
     const int version = query.value(0).toInt();
     query.finish();
 
@@ -107,6 +121,39 @@ bool run(QSqlDatabase &database, const QString &sql, QString *error)
         return true;
     *error = query.lastError().text();
     return false;
+}
+
+// Damaged pages in the middle of a file pass the header and schema checks and would show only
+// when a later read or save fails, push by push.
+Expected<void, StoreError> checkPages(QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next())
+        return unexpected(StoreError(StoreError::Kind::Damaged, query.lastError().text()));
+    const QString verdict = query.value(0).toString();
+    if (verdict != QLatin1String("ok"))
+        return unexpected(StoreError(StoreError::Kind::Damaged, verdict));
+    return {};
+}
+
+// A write that changes nothing, rolled back: SQLite opens a file it may not write read-only
+// without a word and refuses only the first real write.
+Expected<void, StoreError> probeWrite(QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return unexpected(
+            StoreError(isReadOnly(query.lastError()) ? StoreError::Kind::ReadOnly : StoreError::Kind::CannotOpen,
+                query.lastError().text()));
+    const bool wrote = query.exec(QStringLiteral("UPDATE snippet SET use_count = use_count WHERE 0"));
+    const QSqlError error = query.lastError();
+    QString ignored;
+    run(database, QStringLiteral("ROLLBACK"), &ignored);
+    if (!wrote)
+        return unexpected(
+            StoreError(isReadOnly(error) ? StoreError::Kind::ReadOnly : StoreError::Kind::CannotOpen, error.text()));
+    return {};
 }
 
 // Brings an open read-write connection to `current`, in one transaction.
@@ -199,7 +246,7 @@ Expected<std::unique_ptr<ModelContainer>, StoreError> ModelContainer::openInMemo
 }
 
 Expected<std::unique_ptr<ModelContainer>, StoreError> ModelContainer::openFile(
-    const QString &path, const SchemaVersion &schema, const QList<MigrationStage> &stages)
+    const QString &path, const SchemaVersion &schema, const QList<MigrationStage> &stages, Check check)
 {
     auto isNew = isNewFile(path);
     if (!isNew)
@@ -217,6 +264,11 @@ Expected<std::unique_ptr<ModelContainer>, StoreError> ModelContainer::openFile(
                 version = unexpected(StoreError(StoreError::Kind::CannotOpen, probe.lastError().text()));
             else
                 version = inspect(probe, schema);
+            if (version && check == Check::full) {
+                auto pages = checkPages(probe);
+                if (!pages)
+                    version = unexpected(pages.error());
+            }
         }
         dropConnection(probeName);
         if (!version) {
@@ -240,10 +292,14 @@ Expected<std::unique_ptr<ModelContainer>, StoreError> ModelContainer::openFile(
                 prepared = unexpected(StoreError(StoreError::Kind::CannotOpen, error));
             } else if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()
                 || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                prepared = unexpected(StoreError(StoreError::Kind::CannotOpen, query.lastError().text()));
+                prepared = unexpected(StoreError(
+                    isReadOnly(query.lastError()) ? StoreError::Kind::ReadOnly : StoreError::Kind::CannotOpen,
+                    query.lastError().text()));
             } else {
                 query.finish();
                 prepared = prepareSchema(database, schema, stages);
+                if (prepared && check == Check::full)
+                    prepared = probeWrite(database);
             }
         }
     }

@@ -20,9 +20,14 @@ class ModelContext;
 class ModelContainer
 {
 public:
+    // What an opening checks beyond the header and the schema: `full` reads every page of an
+    // existing file (SQLite's quick_check) and tries a write that changes nothing, so a damaged
+    // or read-only library fails at once; `none` is there to measure what that costs.
+    enum class Check { full, none };
+
     static Expected<std::unique_ptr<ModelContainer>, StoreError> openInMemory(const SchemaVersion &schema);
-    static Expected<std::unique_ptr<ModelContainer>, StoreError> openFile(
-        const QString &path, const SchemaVersion &schema, const QList<MigrationStage> &stages);
+    static Expected<std::unique_ptr<ModelContainer>, StoreError> openFile(const QString &path,
+        const SchemaVersion &schema, const QList<MigrationStage> &stages, Check check = Check::full);
     ~ModelContainer();
     ModelContainer(const ModelContainer &) = delete;
     ModelContainer &operator=(const ModelContainer &) = delete;

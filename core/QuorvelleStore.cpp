@@ -89,7 +89,10 @@ Expected<std::unique_ptr<ModelContainer>, StoreError> QuorvelleStore::makeContai
     auto created = createPrivateFile(storeFile);
     if (!created)
         return unexpected(created.error());
-    return ModelContainer::openFile(storeFile, schema(), QuorvelleMigrationPlan::stages());
+    auto container = ModelContainer::openFile(storeFile, schema(), QuorvelleMigrationPlan::stages());
+    if (container)
+        qCInfo(lcStore).noquote() << "Opened the library" << Logging::escaped(storeFile);
+    return container;
 }
 
 Expected<SnippetFolder *, StoreError> QuorvelleStore::inboxFolder(ModelContext &context)

@@ -16,6 +16,12 @@ QString StoreError::localizedDescription() const
     case Kind::NotALibrary:
         summary = QStringLiteral("The library file is damaged or is not a Quorvelle library.");
         break;
+    case Kind::Damaged:
+        summary = QStringLiteral("The library file is damaged.");
+        break;
+    case Kind::ReadOnly:
+        summary = QStringLiteral("The library cannot be changed: its file or its folder is read-only.");
+        break;
     case Kind::NewerVersion:
         summary = QStringLiteral("The library was saved by a newer version of Quorvelle.");
         break;

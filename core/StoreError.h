@@ -16,6 +16,10 @@ public:
         CannotOpen,
         // The file is not a library of ours (not SQLite, truncated, or foreign tables).
         NotALibrary,
+        // The file is a library of ours with damaged pages.
+        Damaged,
+        // The file can be read but not written by this user.
+        ReadOnly,
         // The library was written by a newer version of the program.
         NewerVersion,
         MigrationFailed,

@@ -43,8 +43,8 @@ public:
     // Called once after each hide.
     std::function<void()> onDidHide;
     // Called right after the window went away and before onDidHide: hands the input focus back
-    // to the recorded window when it did not return there by itself (no or a non-EWMH window
-    // manager can leave it on the root window).
+    // to the recorded window when it fell to the root window or to none (no or a non-EWMH window
+    // manager can leave it there); a focus on another window stays where it is.
     std::function<void()> restoreFocus;
     // Offered every key-down before the key table: the registered global hot keys, which do
     // not fire while the panel holds its grab. Answers true when it handled the key.

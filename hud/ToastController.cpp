@@ -2,23 +2,26 @@
 
 #include "hud/AccessibilityAnnouncer.h"
 #include "hud/CaptureToastView.h"
+#include "platform/ClickThrough.h"
 
 #include <QCursor>
+#include <QWindow>
 
-ToastController::ToastController(QObject *parent)
+ToastController::ToastController(ClickThrough *clickThrough, QObject *parent)
     : ToastController(
         Scheduler::live(), AccessibilityAnnouncer::live(), [] { return QCursor::pos(); }, &ScreenGeometry::current,
-        parent)
+        clickThrough, parent)
 {
 }
 
 ToastController::ToastController(Scheduler &scheduler, AccessibilityAnnouncer &announcer, PointerLocation pointer,
-    ScreenList screens, QObject *parent)
+    ScreenList screens, ClickThrough *clickThrough, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
     , m_announcer(announcer)
     , m_pointer(std::move(pointer))
     , m_screens(std::move(screens))
+    , m_clickThrough(clickThrough)
     , m_panel(std::make_unique<CaptureToastView>(m_model))
 {
 }
@@ -54,6 +57,10 @@ void ToastController::show(const QString &message, const QString &systemImage)
     if (const auto where = origin(m_screens(), m_pointer(), size))
         m_panel->setGeometry(QRect(*where, size));
     m_panel->show();
+    // Qt makes the toast's X window again on its first showing, without its input shape, and
+    // QWidget::winId() still names the window it dropped: ask the window handle.
+    if (m_clickThrough && m_panel->windowHandle())
+        m_clickThrough->apply(m_panel->windowHandle()->winId());
     m_panel->raise();
     m_announcer.announce(m_panel.get(), message, AccessibilityAnnouncer::highPriority);
 

@@ -14,6 +14,7 @@
 
 class AccessibilityAnnouncer;
 class CaptureToastView;
+class ClickThrough;
 
 // Shows short notices at the top centre of the screen under the pointer for 1.4 s. A newer toast
 // replaces the text of one still on screen and gets its own full 1.4 s.
@@ -27,9 +28,11 @@ public:
     using PointerLocation = std::function<QPoint()>;
     using ScreenList = std::function<QList<ScreenGeometry>()>;
 
-    explicit ToastController(QObject *parent = nullptr);
+    // `clickThrough` makes the toast's window let clicks through on every showing; none leaves it
+    // to the window flags alone.
+    explicit ToastController(ClickThrough *clickThrough = nullptr, QObject *parent = nullptr);
     ToastController(Scheduler &scheduler, AccessibilityAnnouncer &announcer, PointerLocation pointer,
-        ScreenList screens, QObject *parent = nullptr);
+        ScreenList screens, ClickThrough *clickThrough = nullptr, QObject *parent = nullptr);
     ~ToastController() override;
 
     ToastModel &model() { return m_model; }
@@ -46,6 +49,7 @@ private:
     AccessibilityAnnouncer &m_announcer;
     PointerLocation m_pointer;
     ScreenList m_screens;
+    ClickThrough *m_clickThrough = nullptr;
     ToastModel m_model;
     std::unique_ptr<CaptureToastView> m_panel;
     std::optional<Scheduler::Token> m_hideToken;

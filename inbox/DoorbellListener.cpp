@@ -2,18 +2,19 @@
 
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
+#include "kit/SessionBus.h"
 
 DoorbellListener::DoorbellListener(Handler handler, QObject *parent)
     : QObject(parent)
     , m_handler(std::move(handler))
     , m_bus(QString())
 {
-    // Without the address QDBusConnection::sessionBus() may autolaunch a bus.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        qCInfo(lcInbox) << "No session bus, so new pushes are taken in at the next launch.";
+    const Expected<QDBusConnection, QString> bus = SessionBus::connect();
+    if (!bus) {
+        qCInfo(lcInbox).noquote() << "No session bus, so new pushes are taken in at the next launch:" << bus.error();
         return;
     }
-    m_bus = QDBusConnection::sessionBus();
+    m_bus = *bus;
     listen();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -124,12 +126,19 @@ FileRead readPayloadFile(const QByteArray &path)
     return result;
 }
 
+InboxService::FileIdentity identityOf(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+        qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 } // namespace
 
-InboxService::InboxService(QString directory, Deliver deliver, QObject *parent)
+InboxService::InboxService(QString directory, Deliver deliver, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_directory(std::move(directory))
     , m_deliver(std::move(deliver))
+    , m_scheduler(scheduler)
 {
 }
 
@@ -141,6 +150,7 @@ InboxService::~InboxService()
 void InboxService::start(DoorbellHandler onDoorbell)
 {
     stop();
+    removeStaleTemporaryFiles();
     m_onDoorbell = std::move(onDoorbell);
     QPointer<InboxService> self(this);
     m_doorbellObserver = std::make_unique<DoorbellListener>([self](const std::optional<QString> &fileName) {
@@ -153,6 +163,9 @@ void InboxService::stop()
 {
     m_doorbellObserver.reset();
     m_onDoorbell = nullptr;
+    if (m_retry)
+        m_scheduler.cancel(*m_retry);
+    m_retry.reset();
 }
 
 bool InboxService::isListening() const
@@ -166,23 +179,40 @@ InboxService::Outcome InboxService::process(const QString &givenName)
     const QString name = lastPathComponent(givenName);
     if (!isPayloadName(name) || name.contains(QChar(0)))
         return Outcome::missing();
-    const QString shown = Logging::escaped(name);
-    const QByteArray path = QFile::encodeName(m_directory + QLatin1Char('/') + name);
+    const Outcome outcome = processFile(QFile::encodeName(name));
+    m_rejectedPlaceInDrain.reset();
+    return outcome;
+}
+
+InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
+{
+    const QByteArray path = QFile::encodeName(m_directory) + '/' + fileName;
 
     struct stat info
     {
     };
-    if (::lstat(path.constData(), &info) != 0)
+    if (::lstat(path.constData(), &info) != 0) {
+        m_unmovable.erase(fileName);
         return Outcome::missing();
+    }
+    const FileIdentity identity = identityOf(info);
+    if (isStillUnmovable(fileName, identity))
+        return Outcome::missing();
+    const QString shown = Logging::escaped(QFile::decodeName(fileName));
     const QString notRegular = QStringLiteral("%1 is not a regular file. Moving it to Rejected.").arg(shown);
     const QString tooLarge = QStringLiteral("%1 is too large to be a payload. Moving it to Rejected.").arg(shown);
+    // No writer of ours makes such a name, and no QString could name the file again.
+    if (!Unicode::isValidUtf8(fileName)) {
+        logError(QStringLiteral("%1 has a name that is not valid UTF-8. Moving it to Rejected.").arg(shown));
+        return reject(fileName, identity);
+    }
     if (!S_ISREG(info.st_mode)) {
         logError(notRegular);
-        return reject(name);
+        return reject(fileName, identity);
     }
     if (info.st_size > QuorvelleInbox::maxPayloadFileBytes) {
         logError(tooLarge);
-        return reject(name);
+        return reject(fileName, identity);
     }
 
     const FileRead read = readPayloadFile(path);
@@ -193,32 +223,33 @@ InboxService::Outcome InboxService::process(const QString &givenName)
         return Outcome::missing();
     case FileRead::Status::notRegular:
         logError(notRegular);
-        return reject(name);
+        return reject(fileName, identity);
     case FileRead::Status::tooLarge:
         logError(tooLarge);
-        return reject(name);
+        return reject(fileName, identity);
     case FileRead::Status::failed:
         logError(QStringLiteral("Could not read %1: %2").arg(shown, systemError(read.error)));
-        return reject(name);
+        return reject(fileName, identity);
     }
 
     auto decoded = QuorvelleInbox::decode(read.bytes);
     if (!decoded) {
         logError(QStringLiteral("Could not read %1: %2").arg(shown, decoded.error()));
-        return reject(name);
+        return reject(fileName, identity);
     }
     const InboxPayload &payload = *decoded;
     if (Unicode::utf8Length(payload.content) > QuorvelleInbox::maxContentBytes) {
         logError(QStringLiteral("%1 holds more text than one push may carry.").arg(shown));
-        return reject(name);
+        return reject(fileName, identity);
     }
     if (Unicode::containsNul(payload.content)) {
         logError(QStringLiteral("%1 holds a NUL byte, so it is not text.").arg(shown));
-        return reject(name);
+        return reject(fileName, identity);
     }
 
     if (auto stored = m_deliver(payload); !stored) {
         logError(QStringLiteral("Could not store %1: %2").arg(shown, stored.error()));
+        scheduleRetry();
         return Outcome::deferred();
     }
     if (::unlink(path.constData()) != 0)
@@ -226,14 +257,31 @@ InboxService::Outcome InboxService::process(const QString &givenName)
     return Outcome::ingested(payload);
 }
 
-InboxService::Outcome InboxService::reject(const QString &name)
+bool InboxService::isStillUnmovable(const QByteArray &fileName, const FileIdentity &identity)
 {
-    const QString shown = Logging::escaped(name);
+    // Reported once already, and neither it nor what blocked its move changed: reading it again
+    // would only say so again (on every push, for every such file).
+    const auto known = m_unmovable.find(fileName);
+    if (known == m_unmovable.end())
+        return false;
+    if (!m_rejectedPlaceInDrain)
+        m_rejectedPlaceInDrain = rejectedPlace();
+    if (known->second == Unmovable {identity, *m_rejectedPlaceInDrain})
+        return true;
+    m_unmovable.erase(known);
+    return false;
+}
+
+InboxService::Outcome InboxService::reject(const QByteArray &fileName, const FileIdentity &identity)
+{
+    const QString shown = Logging::escaped(QFile::decodeName(fileName));
     const QByteArray directory = QFile::encodeName(m_directory);
     const QByteArray rejected = directory + '/' + QFile::encodeName(rejectedFolderName);
-    const QByteArray source = directory + '/' + QFile::encodeName(name);
+    const QByteArray source = directory + '/' + fileName;
     auto fail = [&](const QString &description) {
         logError(QStringLiteral("Could not move %1 to Rejected: %2").arg(shown, description));
+        m_rejectedPlaceInDrain.reset();
+        m_unmovable[fileName] = Unmovable {identity, rejectedPlace()};
         return Outcome::rejected();
     };
 
@@ -249,14 +297,76 @@ InboxService::Outcome InboxService::reject(const QString &name)
         if (!S_ISDIR(info.st_mode))
             return fail(systemError(ENOTDIR));
     }
-    int error = renameWithoutReplacing(source, rejected + '/' + QFile::encodeName(name));
+    int error = renameWithoutReplacing(source, rejected + '/' + fileName);
     if (error == EEXIST) {
-        const QString unique = Uuids::toText(QUuid::createUuid()) + QLatin1Char('-') + name;
-        error = renameWithoutReplacing(source, rejected + '/' + QFile::encodeName(unique));
+        const QByteArray unique = Uuids::toText(QUuid::createUuid()).toLatin1() + '-' + fileName;
+        error = renameWithoutReplacing(source, rejected + '/' + unique);
     }
     if (error != 0)
         return fail(systemError(error));
     return Outcome::rejected();
+}
+
+std::optional<InboxService::FileIdentity> InboxService::rejectedPlace() const
+{
+    struct stat info
+    {
+    };
+    const QByteArray path = QFile::encodeName(m_directory + QLatin1Char('/') + rejectedFolderName);
+    if (::lstat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return identityOf(info);
+}
+
+void InboxService::scheduleRetry()
+{
+    if (m_retry)
+        return;
+    m_retry = m_scheduler.after(
+        m_retryDelay, [this] { retryDeferred(); }, this);
+}
+
+void InboxService::retryDeferred()
+{
+    m_retry.reset();
+    // A store that stays unwritable is tried ever less often: each try that fails shows a toast.
+    m_retryDelay = std::min(m_retryDelay * 2, longestRetryDelay);
+    if (m_onDoorbell)
+        m_onDoorbell(std::nullopt);
+    else
+        drain();
+}
+
+int InboxService::removeStaleTemporaryFiles()
+{
+    const QByteArray directory = QFile::encodeName(m_directory);
+    DIR *listing = ::opendir(directory.constData());
+    if (!listing)
+        return 0;
+    const qint64 now = m_scheduler.clock().now().toSecsSinceEpoch();
+    const qint64 staleBefore = now - std::chrono::seconds(staleTemporaryAge).count();
+    const int directoryFd = ::dirfd(listing);
+    int removed = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (!QuorvelleInbox::isTemporaryFileName(entry->d_name))
+            continue;
+        struct stat info
+        {
+        };
+        // A writer still at work keeps touching its file; only a long-untouched one of ours goes.
+        if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::getuid() || info.st_mtim.tv_sec >= staleBefore)
+            continue;
+        if (::unlinkat(directoryFd, entry->d_name, 0) == 0)
+            ++removed;
+        else
+            logError(QStringLiteral("Could not remove the stale temporary file %1: %2")
+                         .arg(Logging::escaped(QFile::decodeName(entry->d_name)), systemError(errno)));
+    }
+    ::closedir(listing);
+    if (removed > 0)
+        qCInfo(lcInbox, "Removed %d temporary files that interrupted pushes left behind", removed);
+    return removed;
 }
 
 void InboxService::sortForDrain(QList<Entry> &entries)
@@ -292,21 +402,50 @@ QList<InboxService::Outcome> InboxService::drain()
         const QString name = QFile::decodeName(entry->d_name);
         if (!isPayloadName(name))
             continue;
-        Entry item {name, std::nullopt};
+        Entry item {name, std::nullopt, QByteArray(entry->d_name)};
         struct statx times
         {
         };
-        if (::statx(directoryFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &times) == 0
-            && (times.stx_mask & STATX_BTIME))
-            item.createdNanoseconds = qint64(times.stx_btime.tv_sec) * 1'000'000'000 + times.stx_btime.tv_nsec;
+        if (::statx(directoryFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_BASIC_STATS, &times) == 0) {
+            if (times.stx_mask & STATX_BTIME)
+                item.createdNanoseconds = qint64(times.stx_btime.tv_sec) * 1'000'000'000 + times.stx_btime.tv_nsec;
+            constexpr unsigned identityMask = STATX_INO | STATX_SIZE | STATX_MTIME;
+            if ((times.stx_mask & identityMask) == identityMask)
+                item.identity = FileIdentity {quint64(makedev(times.stx_dev_major, times.stx_dev_minor)),
+                    quint64(times.stx_ino), qint64(times.stx_size),
+                    qint64(times.stx_mtime.tv_sec) * 1'000'000'000 + times.stx_mtime.tv_nsec};
+        }
         entries << item;
     }
     ::closedir(listing);
     sortForDrain(entries);
+    // Forget unmovable files that are gone.
+    if (!m_unmovable.empty()) {
+        QSet<QByteArray> listed;
+        for (const Entry &entry : std::as_const(entries))
+            listed.insert(entry.fileName);
+        for (auto it = m_unmovable.begin(); it != m_unmovable.end();)
+            it = listed.contains(it->first) ? std::next(it) : m_unmovable.erase(it);
+    }
 
     QList<Outcome> outcomes;
     outcomes.reserve(entries.size());
-    for (const Entry &entry : std::as_const(entries))
-        outcomes << process(entry.name);
+    m_rejectedPlaceInDrain.reset();
+    bool deferred = false;
+    for (const Entry &entry : std::as_const(entries)) {
+        if (entry.identity && isStillUnmovable(entry.fileName, *entry.identity)) {
+            outcomes << Outcome::missing();
+            continue;
+        }
+        outcomes << processFile(entry.fileName);
+        deferred = deferred || outcomes.last().kind == Outcome::Kind::deferred;
+    }
+    m_rejectedPlaceInDrain.reset();
+    if (!deferred) {
+        if (m_retry)
+            m_scheduler.cancel(*m_retry);
+        m_retry.reset();
+        m_retryDelay = firstRetryDelay;
+    }
     return outcomes;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "kit/Clock.h"
 #include "kit/Expected.h"
 #include "kit/InboxPayload.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -15,9 +19,10 @@ class DoorbellListener;
 
 // The application's side of the inbox: validates each pushed file, hands good payloads to the
 // delivery step it is given, deletes what was delivered and moves bad files into "Rejected".
-// Everything runs on the main thread; the directory is the only state. Nothing outside the inbox
-// is followed or touched: links are never followed, reads are bounded, and no log line carries a
-// payload's text.
+// Everything runs on the main thread. Nothing outside the inbox is followed or touched: links are
+// never followed, reads are bounded, and no log line carries a payload's text. Besides the
+// directory it remembers only the bad files it could not move aside (skipped until they or what
+// stands at Rejected change) and whether a retry of deferred files is due.
 class InboxService : public QObject
 {
     Q_OBJECT
@@ -41,11 +46,15 @@ public:
     using Deliver = std::function<Expected<void, QString>(const InboxPayload &payload)>;
     using DoorbellHandler = std::function<void(const std::optional<QString> &fileName)>;
 
-    InboxService(QString directory, Deliver deliver, QObject *parent = nullptr);
+    // `scheduler` times the retries of deferred files and tells the time for the clean-up at start.
+    InboxService(
+        QString directory, Deliver deliver, Scheduler &scheduler = Scheduler::live(), QObject *parent = nullptr);
     ~InboxService() override;
 
     QString directory() const { return m_directory; }
 
+    // Removes the writer's stale temporary files, then listens. While files are deferred, a retry
+    // rings `onDoorbell` without a name, after firstRetryDelay and then ever longer waits.
     void start(DoorbellHandler onDoorbell);
     void stop();
     bool isListening() const;
@@ -55,20 +64,69 @@ public:
     // The one file of that name; only its last path component counts.
     Outcome process(const QString &fileName);
 
+    // Deletes the hidden temporary files of writers that were killed mid-push: regular files of
+    // ours older than staleTemporaryAge. Returns how many went.
+    int removeStaleTemporaryFiles();
+
+    static constexpr std::chrono::milliseconds firstRetryDelay {10'000};
+    static constexpr std::chrono::milliseconds longestRetryDelay {300'000};
+    static constexpr std::chrono::hours staleTemporaryAge {1};
+    bool isRetryPending() const { return m_retry.has_value(); }
+
+    // What tells one version of a file from the next.
+    struct FileIdentity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNanoseconds = 0;
+        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+    };
+
     // The order of a drain: by creation time (unknown counts as earliest), then by name in
     // code-point order.
     struct Entry
     {
+        Entry(QString name, std::optional<qint64> created, QByteArray fileName = {})
+            : name(std::move(name))
+            , createdNanoseconds(created)
+            , fileName(std::move(fileName))
+        {
+        }
         QString name;
         std::optional<qint64> createdNanoseconds;
+        // The name's bytes on disk, which need not be UTF-8.
+        QByteArray fileName;
+        // As the listing saw it.
+        std::optional<FileIdentity> identity;
     };
     static void sortForDrain(QList<Entry> &entries);
 
 private:
-    Outcome reject(const QString &fileName);
+    // A bad file whose move failed, and what stood at Rejected then (none when nothing did).
+    struct Unmovable
+    {
+        FileIdentity file;
+        std::optional<FileIdentity> rejectedPlace;
+        friend bool operator==(const Unmovable &, const Unmovable &) = default;
+    };
+    Outcome processFile(const QByteArray &fileName);
+    // Whether the file is a bad one already reported, unchanged, with Rejected unchanged too.
+    bool isStillUnmovable(const QByteArray &fileName, const FileIdentity &identity);
+    Outcome reject(const QByteArray &fileName, const FileIdentity &identity);
+    std::optional<FileIdentity> rejectedPlace() const;
+    void scheduleRetry();
+    void retryDeferred();
 
     QString m_directory;
     Deliver m_deliver;
+    Scheduler &m_scheduler;
     std::unique_ptr<DoorbellListener> m_doorbellObserver;
     DoorbellHandler m_onDoorbell;
+    // Bad files whose move into Rejected failed, by name, as they and Rejected were then.
+    std::map<QByteArray, Unmovable> m_unmovable;
+    // What stands at Rejected, read at most once per drain or doorbell while unmovable files are checked.
+    std::optional<std::optional<FileIdentity>> m_rejectedPlaceInDrain;
+    std::optional<Scheduler::Token> m_retry;
+    std::chrono::milliseconds m_retryDelay = firstRetryDelay;
 };

@@ -23,7 +23,20 @@ bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
     {
     };
     if (::lstat(native.constData(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode)) {
+        // A link (a synced or moved folder) is followed when it leads to a folder of this user;
+        // a link into someone else's folder would hand them the library.
+        if (S_ISLNK(info.st_mode)) {
+            if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+                if (error)
+                    *error = QStringLiteral("%1 is a link that does not lead to a folder").arg(path);
+                return false;
+            }
+            if (info.st_uid != ::geteuid()) {
+                if (error)
+                    *error = QStringLiteral("%1 is a link to a folder of another user").arg(path);
+                return false;
+            }
+        } else if (!S_ISDIR(info.st_mode)) {
             if (error)
                 *error = QStringLiteral("%1 exists and is not a folder").arg(path);
             return false;
@@ -47,11 +60,6 @@ bool AppIdentity::ensurePrivateDirectory(const QString &path, QString *error)
             return false;
         }
     }
-    if (info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        if (error)
-            *error = QStringLiteral("Could not make the folder %1 private: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
+    // An existing folder keeps the mode its owner gave it.
     return true;
 }

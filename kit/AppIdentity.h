@@ -22,8 +22,9 @@ inline const QString applicationInterface = QStringLiteral("dev.orbin.Quorvelle.
 // creates nor checks the folder.
 QString applicationSupportDirectory();
 
-// Creates the folder (and its parents) when missing and makes sure the folder itself is private
-// (0700). Returns false with a description of what the file system said.
+// Creates the folder (and its parents) when missing, private (0700). An existing folder keeps the
+// mode its owner set; a link to a folder is followed when this user owns the folder. Returns
+// false with a description of what the file system said.
 bool ensurePrivateDirectory(const QString &path, QString *error);
 
 } // namespace AppIdentity

@@ -1,5 +1,7 @@
 #include "kit/CLIError.h"
 
+#include "kit/QuorvelleInbox.h"
+
 int CLIError::exitCode() const
 {
     switch (kind) {
@@ -33,7 +35,7 @@ QString CLIError::message() const
     case Kind::emptyText:
         return QStringLiteral("There is no text to send.");
     case Kind::textTooLarge:
-        return QStringLiteral("The text is too large. Quorvelle takes up to 1 MB in one push.");
+        return QuorvelleInbox::textTooLargeMessage;
     case Kind::containsNUL:
         return QStringLiteral(
             "The input contains a NUL byte, so it looks like binary data. Quorvelle takes text only.");

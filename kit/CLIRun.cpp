@@ -101,16 +101,12 @@ Expected<QString, CLIError> QuorvelleCLI::readText(
     return trimmingTrailingWhitespace(*text);
 }
 
-Expected<void, CLIError> QuorvelleCLI::run(const QStringList &arguments, const CLIEnvironment &environment)
+namespace {
+
+// Steps 3 to 10 of a run: read, check, write, ring, report.
+Expected<void, CLIError> runParsed(const CLIOptions &options, const CLIEnvironment &environment)
 {
-    auto options = CLIOptions::parse(arguments);
-    if (!options)
-        return unexpected(options.error());
-    if (options->showHelp) {
-        environment.print(usage);
-        return {};
-    }
-    auto text = readText(options->source, environment);
+    auto text = QuorvelleCLI::readText(options.source, environment);
     if (!text)
         return unexpected(text.error());
 
@@ -125,12 +121,12 @@ Expected<void, CLIError> QuorvelleCLI::run(const QStringList &arguments, const C
     InboxPayload payload;
     payload.id = QUuid::createUuid();
     payload.createdAt = QDateTime::currentDateTimeUtc();
-    payload.destination = options->destination;
+    payload.destination = options.destination;
     payload.content = *text;
-    payload.title = options->title;
-    payload.trigger = options->trigger;
-    payload.folder = options->folder;
-    payload.tags = options->tags;
+    payload.title = options.title;
+    payload.trigger = options.trigger;
+    payload.folder = options.folder;
+    payload.tags = options.tags;
     payload.source = QStringLiteral("cli");
 
     auto name = QuorvelleInbox::write(payload, environment.inboxDirectory);
@@ -140,7 +136,7 @@ Expected<void, CLIError> QuorvelleCLI::run(const QStringList &arguments, const C
 
     const qsizetype count = characters.size();
     const QString noun = count == 1 ? QStringLiteral("character") : QStringLiteral("characters");
-    const QString item = options->destination == InboxPayload::Destination::snippet
+    const QString item = options.destination == InboxPayload::Destination::snippet
         ? QStringLiteral("a snippet")
         : QStringLiteral("text for the scratchpad");
     const QString amount = QString::number(count) + QLatin1Char(' ') + noun;
@@ -153,9 +149,25 @@ Expected<void, CLIError> QuorvelleCLI::run(const QStringList &arguments, const C
     return {};
 }
 
-int QuorvelleCLI::main(const QStringList &arguments, const CLIEnvironment &environment)
+// `argumentsAreText`: false when an argument held bytes that are not UTF-8 (they reach the parser
+// as U+FFFD, which must never be stored in their place).
+Expected<void, CLIError> runArguments(
+    const QStringList &arguments, bool argumentsAreText, const CLIEnvironment &environment)
 {
-    auto result = run(arguments, environment);
+    auto options = CLIOptions::parse(arguments);
+    if (!options)
+        return unexpected(options.error());
+    if (options->showHelp) {
+        environment.print(QuorvelleCLI::usage);
+        return {};
+    }
+    if (!argumentsAreText)
+        return unexpected(CLIError::of(CLIError::Kind::notUTF8));
+    return runParsed(*options, environment);
+}
+
+int report(const Expected<void, CLIError> &result, const CLIEnvironment &environment)
+{
     if (result)
         return 0;
     const CLIError &error = result.error();
@@ -163,4 +175,28 @@ int QuorvelleCLI::main(const QStringList &arguments, const CLIEnvironment &envir
     if (error.kind == CLIError::Kind::usage)
         environment.printError(QStringLiteral("Run 'quorvelle --help' for usage."));
     return error.exitCode();
+}
+
+} // namespace
+
+Expected<void, CLIError> QuorvelleCLI::run(const QStringList &arguments, const CLIEnvironment &environment)
+{
+    return runArguments(arguments, true, environment);
+}
+
+int QuorvelleCLI::main(const QStringList &arguments, const CLIEnvironment &environment)
+{
+    return report(run(arguments, environment), environment);
+}
+
+int QuorvelleCLI::mainWithArgumentBytes(const QList<QByteArray> &arguments, const CLIEnvironment &environment)
+{
+    QStringList texts;
+    texts.reserve(arguments.size());
+    bool allText = true;
+    for (const QByteArray &argument : arguments) {
+        allText = allText && Unicode::isValidUtf8(argument);
+        texts << QString::fromUtf8(argument);
+    }
+    return report(runArguments(texts, allText, environment), environment);
 }

@@ -1,10 +1,9 @@
 #include "kit/DoorbellSender.h"
 
 #include "kit/AppIdentity.h"
+#include "kit/SessionBus.h"
 
 #include <dbus/dbus.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -28,13 +27,14 @@ bool DoorbellSender::connect()
     if (m_triedToConnect)
         return m_connection != nullptr;
     m_triedToConnect = true;
-    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address || !*address)
+    const Expected<QString, QString> address = SessionBus::address();
+    if (!address)
         return false;
+    const QByteArray nativeAddress = address->toUtf8();
     DBusError error;
     dbus_error_init(&error);
     // A private connection to the named address: dbus_bus_get would fall back to autolaunch.
-    DBusConnection *connection = dbus_connection_open_private(address, &error);
+    DBusConnection *connection = dbus_connection_open_private(nativeAddress.constData(), &error);
     if (!connection) {
         dbus_error_free(&error);
         return false;

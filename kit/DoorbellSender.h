@@ -8,7 +8,7 @@ struct DBusConnection;
 
 // The tool's side of the doorbell: the session-bus signal inboxReady(s fileName), sent through
 // libdbus directly (a QtDBus connection would double the tool's start-up time). The connection is
-// opened on first use from DBUS_SESSION_BUS_ADDRESS only; without it there is no bell and no bus
+// opened on first use to the bus that SessionBus finds; without one there is no bell and no bus
 // is ever launched.
 class DoorbellSender
 {

@@ -164,6 +164,24 @@ Expected<QString, QString> QuorvelleInbox::write(const InboxPayload &payload, co
     return name;
 }
 
+bool QuorvelleInbox::isTemporaryFileName(QByteArrayView name)
+{
+    // "." + the final name (36 characters of id, ".json") + "." + mkostemp's six characters.
+    constexpr qsizetype idLength = 36;
+    constexpr qsizetype suffixLength = 6;
+    const QByteArrayView extension = ".json.";
+    if (name.size() != 1 + idLength + extension.size() + suffixLength || !name.startsWith('.'))
+        return false;
+    const QByteArrayView id = name.sliced(1, idLength);
+    if (!Uuids::fromText(QString::fromLatin1(id)) || name.sliced(1 + idLength, extension.size()) != extension)
+        return false;
+    for (const char c : name.last(suffixLength)) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 Expected<InboxPayload, QString> QuorvelleInbox::decode(const QByteArray &bytes)
 {
     QString readError;

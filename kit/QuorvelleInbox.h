@@ -14,6 +14,9 @@ namespace QuorvelleInbox {
 
 inline constexpr qint64 maxContentBytes = 1'048'576;
 inline constexpr qint64 maxPayloadFileBytes = 8'388'608;
+// What the user is told of a text beyond maxContentBytes, whichever way it came.
+inline const QString textTooLargeMessage
+    = QStringLiteral("The text is too large. Quorvelle takes up to 1 MB in one push.");
 inline const QString environmentKey = QStringLiteral("QUORVELLE_INBOX");
 inline const QString doorbellName = AppIdentity::inboxReadyNotification;
 inline const QString fileExtension = QStringLiteral(".json");
@@ -33,6 +36,9 @@ QByteArray encode(const InboxPayload &payload);
 // onto the final name, and the directory synced, so a reader never sees a partial payload and a
 // reported success survives a crash. Returns the file name, or a description of the failure.
 Expected<QString, QString> write(const InboxPayload &payload, const QString &directory);
+
+// Whether a name in the inbox is one of write()'s hidden temporary files.
+bool isTemporaryFileName(QByteArrayView name);
 
 // The payload of a file's bytes. Unknown keys are ignored; a null optional counts as absent.
 // The description of a failure never quotes the bytes.

@@ -149,31 +149,37 @@ QString icuMapped(QStringView text, IcuCaseMapping mapping)
     return result;
 }
 
-// QCollator is neither cheap to build nor thread-safe: keep one pair per thread, rebuilt only
-// when the default locale changes.
-struct Collators
+// The one collation of every list sorted for users: case-insensitive, digit runs by numeric
+// value ("Folder 2" before "Folder 10"), in the default locale. QCollator is neither cheap to build
+// nor thread-safe: one per thread, rebuilt only when the default locale changes.
+struct Collation
 {
     QLocale locale;
-    QCollator titles;
-    QCollator standard;
+    QCollator collator;
 
-    explicit Collators(const QLocale &l)
+    explicit Collation(const QLocale &l)
         : locale(l)
-        , titles(l)
-        , standard(l)
+        , collator(collationLocale(l))
     {
-        titles.setCaseSensitivity(Qt::CaseInsensitive);
-        standard.setCaseSensitivity(Qt::CaseInsensitive);
-        standard.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+    }
+
+    // For the C/POSIX locale QCollator does not collate at all: it compares case-folded UTF-16
+    // units, ignores numeric mode, and makes its sort keys of the raw UTF-8 bytes, case and all, so
+    // keys and comparisons disagree. The root collation (English uses it untailored) stands in.
+    static QLocale collationLocale(const QLocale &l)
+    {
+        return l.language() == QLocale::C ? QLocale(QLocale::English) : l;
     }
 };
 
-Collators &collators()
+Collation &collation()
 {
-    thread_local std::unique_ptr<Collators> cached;
+    thread_local std::unique_ptr<Collation> cached;
     const QLocale current;
     if (!cached || cached->locale != current)
-        cached = std::make_unique<Collators>(current);
+        cached = std::make_unique<Collation>(current);
     return *cached;
 }
 
@@ -325,17 +331,12 @@ int Unicode::compareCodePoints(QStringView a, QStringView b)
 
 int Unicode::localeCompare(QStringView a, QStringView b)
 {
-    return collators().titles.compare(a, b);
+    return collation().collator.compare(a, b);
 }
 
 QCollatorSortKey Unicode::localeSortKey(const QString &text)
 {
-    return collators().titles.sortKey(text);
-}
-
-int Unicode::localeStandardCompare(QStringView a, QStringView b)
-{
-    return collators().standard.compare(a, b);
+    return collation().collator.sortKey(text);
 }
 
 QString Unicode::removingNul(const QString &text)

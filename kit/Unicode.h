@@ -43,15 +43,13 @@ bool canonicallyEqual(QStringView a, QStringView b);
 // Ordering by Unicode code points (QString's operator< orders UTF-16 units, which puts U+FF01
 // after U+1F600).
 int compareCodePoints(QStringView a, QStringView b);
-// The user's locale collation (QCollator, current default locale), case-insensitive, for
-// sorting titles and tags.
+// The one collation of every list sorted for users (titles, tags, folder names): the default
+// locale's (the root collation in the C locale), case-insensitive, digit runs compared by numeric
+// value ("Folder 2" before "Folder 10"), the order a file manager shows.
 int localeCompare(QStringView a, QStringView b);
 // The key of that same order: comparing two keys gives localeCompare's answer, far cheaper when
 // one text is compared many times (sorting a long run of titles).
 QCollatorSortKey localeSortKey(const QString &text);
-// The same, with digit runs compared by numeric value ("Folder 2" before "Folder 10"): the
-// order a file manager shows.
-int localeStandardCompare(QStringView a, QStringView b);
 
 // Every U+0000 removed, scalar by scalar; the text is returned unchanged when it holds none.
 QString removingNul(const QString &text);

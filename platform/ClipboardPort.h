@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // One format on a clipboard: its type (a MIME type, or an X target name that has none) and its bytes.
@@ -34,13 +36,21 @@ public:
 
     // Grows by at least one on every change of the contents, ours or another program's.
     virtual qint64 changeCount() const = 0;
-    virtual ClipboardContents read() = 0;
+    // Reads everything on the clipboard without blocking the caller: another program's answer can
+    // take long or never come. `done` runs once on the main thread, with the contents, or with none
+    // when the owner did not answer within `timeout`.
+    virtual void read(std::chrono::milliseconds timeout, std::function<void(std::optional<ClipboardContents>)> done)
+        = 0;
     // Replaces the whole contents; an empty list leaves the clipboard empty. False when refused.
     virtual bool write(const QList<ClipboardFormat> &formats) = 0;
     virtual void clear() = 0;
-    // The plain text on the clipboard, or none.
-    virtual std::optional<QString> text() = 0;
-    // How many times another program fetched real data (not TARGETS or the like) of what we wrote:
-    // the sign that a paste has taken our text.
-    virtual quint64 fetchCount() const = 0;
+    // The plain text on the clipboard, as `read` delivers it; none when there is no text or the owner
+    // did not answer within `timeout`.
+    virtual void readText(std::chrono::milliseconds timeout, std::function<void(std::optional<QString>)> done) = 0;
+    // How many times the program that owns `window` fetched real data (not TARGETS or the like) of
+    // what we wrote: the sign that a paste into it has taken our text. Fetches by anyone else (a
+    // clipboard manager reads every new clipboard at once) do not count.
+    virtual quint64 fetchCount(quint64 window) const = 0;
+    // Whether the clipboard's owner now is the program that owns `window`.
+    virtual bool isOwnedByProgramOf(quint64 window) const = 0;
 };

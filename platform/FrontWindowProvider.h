@@ -30,7 +30,8 @@ public:
     virtual std::optional<FrontWindow> current() = 0;
     // The window's frame in logical virtual-desktop coordinates, or none.
     virtual std::optional<QRect> frame(quint64 window) = 0;
-    // Hands the input focus back to `focus` (inside the client `window`) when it is elsewhere, as
-    // happens when a popup closes without a window manager to return it.
+    // Hands the input focus back to `focus` (inside the client `window`) only when it fell to the
+    // root window or to no window, as happens when a popup closes without a window manager to
+    // return it; focus on any other window is left where it is.
     virtual void restoreFocus(quint64 window, quint64 focus) = 0;
 };

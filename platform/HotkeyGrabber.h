@@ -19,4 +19,7 @@ public:
     virtual void ungrab(quint32 id) = 0;
     // Called on the main thread once per press of a grabbed combination (not for auto-repeat).
     virtual void setHandler(std::function<void(quint32 id)> handler) = 0;
+    // Called on the main thread when a grab was lost on its own: the desktop refused it when it
+    // was made again (after a keyboard change). The id then holds nothing.
+    virtual void setLossHandler(std::function<void(quint32 id, qint32 status)> handler) = 0;
 };

@@ -12,12 +12,14 @@ GlobalHotkeyManager::GlobalHotkeyManager(HotkeyGrabber &grabber)
     : m_grabber(grabber)
 {
     m_grabber.setHandler([this](quint32 id) { dispatch(id); });
+    m_grabber.setLossHandler([this](quint32 id, qint32 status) { lose(id, status); });
 }
 
 GlobalHotkeyManager::~GlobalHotkeyManager()
 {
     unregisterAll();
     m_grabber.setHandler({});
+    m_grabber.setLossHandler({});
 }
 
 Expected<void, HotkeyError> GlobalHotkeyManager::registerHotkey(const KeyCombo &combo, HotkeyAction action)
@@ -58,4 +60,15 @@ void GlobalHotkeyManager::dispatch(quint32 id)
         return;
     if (onTrigger)
         onTrigger(action);
+}
+
+void GlobalHotkeyManager::lose(quint32 id, qint32 status)
+{
+    if (id != quint32(HotkeyAction::toggleLauncher) && id != quint32(HotkeyAction::captureSelection))
+        return;
+    const auto action = HotkeyAction(id);
+    if (!m_registered.remove(action))
+        return;
+    if (onLost)
+        onLost(action, HotkeyError::registrationFailed(status));
 }

@@ -51,8 +51,12 @@ public:
 
     // Maps a grab id to its action; unknown ids do nothing.
     void dispatch(quint32 id);
+    void lose(quint32 id, qint32 status);
 
     std::function<void(HotkeyAction)> onTrigger;
+    // A shortcut the desktop took back on its own (a grab made again after a keyboard change was
+    // refused): the action no longer has one.
+    std::function<void(HotkeyAction, HotkeyError)> onLost;
 
 private:
     HotkeyGrabber &m_grabber;

@@ -11,3 +11,19 @@ enum class InsertionOutcome {
     // Abandoned after the panel hid: no keystroke reached the target.
     stopped,
 };
+
+// The outcome's name in log lines.
+constexpr const char *insertionOutcomeName(InsertionOutcome outcome)
+{
+    switch (outcome) {
+    case InsertionOutcome::pasted:
+        return "pasted";
+    case InsertionOutcome::copied:
+        return "copied";
+    case InsertionOutcome::copiedNeedsAccess:
+        return "copiedNeedsAccess";
+    case InsertionOutcome::stopped:
+        return "stopped";
+    }
+    return "unknown";
+}

@@ -2,22 +2,32 @@
 
 #include "platform/ClipboardPort.h"
 
-std::optional<QString> PasteboardBorrower::currentText() const
+bool PasteboardBorrower::holdsOwnWrite() const
 {
-    if (m_ownedChangeCount && *m_ownedChangeCount == m_pasteboard.changeCount())
-        return m_original ? m_original->plainText() : std::nullopt;
-    return m_pasteboard.text();
+    return m_ownedChangeCount && *m_ownedChangeCount == m_pasteboard.changeCount();
 }
 
-qint64 PasteboardBorrower::borrow()
+void PasteboardBorrower::currentText(std::function<void(std::optional<QString>)> done) const
+{
+    if (holdsOwnWrite())
+        return done(m_original ? m_original->plainText() : std::nullopt);
+    m_pasteboard.readText(PasteboardSnapshot::readTimeout, std::move(done));
+}
+
+void PasteboardBorrower::borrow(std::function<void(qint64 token)> done)
 {
     // While our own write is still on the clipboard it does not hold the user's contents: keep
     // the first snapshot, the user's, for the restore.
-    if (!m_ownedChangeCount || *m_ownedChangeCount != m_pasteboard.changeCount()) {
-        m_original = PasteboardSnapshot::capture(m_pasteboard);
-        m_ownedChangeCount.reset();
-    }
-    return ++m_latestBorrow;
+    if (holdsOwnWrite())
+        return done(++m_latestBorrow);
+    PasteboardSnapshot::capture(m_pasteboard, [this, done](std::optional<PasteboardSnapshot> snapshot) {
+        // A borrow that wrote while this one read keeps its snapshot, the user's.
+        if (!holdsOwnWrite()) {
+            m_original = std::move(snapshot);
+            m_ownedChangeCount.reset();
+        }
+        done(++m_latestBorrow);
+    });
 }
 
 void PasteboardBorrower::recordOwnWrite(qint64 token)

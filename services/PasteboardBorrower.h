@@ -2,6 +2,7 @@
 
 #include "services/PasteboardSnapshot.h"
 
+#include <functional>
 #include <optional>
 
 class ClipboardPort;
@@ -24,9 +25,12 @@ public:
     }
 
     ClipboardPort &pasteboard() const { return m_pasteboard; }
-    // The user's plain text, from the saved copy while our write is on the clipboard.
-    std::optional<QString> currentText() const;
-    qint64 borrow();
+    // The user's plain text, from the saved copy while our write is on the clipboard; delivered
+    // later, none when there is no text or its owner did not answer in time.
+    void currentText(std::function<void(std::optional<QString>)> done) const;
+    // Saves the user's contents unless our own write is still on the clipboard, then hands out a
+    // new token. When they could not be read in time the borrow goes on and restores nothing.
+    void borrow(std::function<void(qint64 token)> done);
     // Records the clipboard's change count now as our own write, if `token` is still the latest.
     void recordOwnWrite(qint64 token);
     bool restore(qint64 token);
@@ -37,6 +41,8 @@ public:
     std::optional<Restoration> lastRestoration() const { return m_lastRestoration; }
 
 private:
+    bool holdsOwnWrite() const;
+
     ClipboardPort &m_pasteboard;
     std::optional<PasteboardSnapshot> m_original;
     std::optional<qint64> m_ownedChangeCount;

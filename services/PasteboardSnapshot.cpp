@@ -4,17 +4,22 @@
 
 #include <QStringDecoder>
 
-PasteboardSnapshot PasteboardSnapshot::capture(ClipboardPort &pasteboard)
+void PasteboardSnapshot::capture(ClipboardPort &pasteboard, std::function<void(std::optional<PasteboardSnapshot>)> done)
 {
-    PasteboardSnapshot snapshot;
-    const ClipboardContents contents = pasteboard.read();
-    if (contents.hasOwner)
-        snapshot.items.append(Item {contents.formats});
-    snapshot.unreadableRepresentationCount = contents.unreadableCount;
-    if (contents.unreadableCount >= 1)
-        qCInfo(lcPasteboard, "Could not read %d clipboard representation(s). A restore will leave them out.",
-            contents.unreadableCount);
-    return snapshot;
+    pasteboard.read(readTimeout, [done](const std::optional<ClipboardContents> &contents) {
+        if (!contents) {
+            qCInfo(lcPasteboard, "The clipboard's owner did not answer in time. It will not be restored.");
+            return done(std::nullopt);
+        }
+        PasteboardSnapshot snapshot;
+        if (contents->hasOwner)
+            snapshot.items.append(Item {contents->formats});
+        snapshot.unreadableRepresentationCount = contents->unreadableCount;
+        if (contents->unreadableCount >= 1)
+            qCInfo(lcPasteboard, "Could not read %d clipboard representation(s). A restore will leave them out.",
+                contents->unreadableCount);
+        done(snapshot);
+    });
 }
 
 bool PasteboardSnapshot::restore(ClipboardPort &pasteboard, qint64 expectedChangeCount) const

@@ -68,20 +68,31 @@ void SelectionCaptureService::capture(Completion done)
     auto capture = std::make_shared<Capture>();
     capture->done = std::move(done);
     capture->front = m_deps.windows->current();
+    // One of our own windows in front (the library, a field of ours owning PRIMARY): there is no
+    // other application's selection to take, and a copy keystroke would copy our own text.
+    if (capture->front && capture->front->pid == m_deps.ownPid)
+        return finish(capture, unexpected(CaptureError::nothingSelected));
     if (capture->front)
         capture->style = TerminalClasses::pasteStyle(capture->front->wmInstance, capture->front->wmClass);
 
     // PRIMARY can be stale, and its owner is often a hidden window of the client: it counts only
     // when the front application's process owns it.
-    std::optional<QString> selected;
     const std::optional<qint64> pid = capture->front ? capture->front->pid : std::nullopt;
-    if (pid && m_deps.selection->ownerPid() == pid)
-        selected = usableText(m_deps.selection->text());
-    if (selected) {
-        if (auto error = verifySource(*capture))
-            return finish(capture, unexpected(*error));
-        return finish(capture, Result {*selected, {}, {}});
-    }
+    if (!pid || m_deps.selection->ownerPid() != pid)
+        return copyUnlessPrimaryOnly(capture);
+    m_deps.selection->readText(std::chrono::milliseconds(selectionReadTimeoutMilliseconds),
+        [this, capture](const std::optional<QString> &text) {
+            const std::optional<QString> selected = usableText(text);
+            if (!selected)
+                return copyUnlessPrimaryOnly(capture);
+            if (auto error = verifySource(*capture))
+                return finish(capture, unexpected(*error));
+            finish(capture, Result {*selected, {}, {}});
+        });
+}
+
+void SelectionCaptureService::copyUnlessPrimaryOnly(const std::shared_ptr<Capture> &capture)
+{
     // xterm and urxvt have no copy keystroke (Ctrl+Shift+C interrupts there): PRIMARY is all.
     if (capture->style == PasteStyle::primarySelection)
         return finish(capture, unexpected(CaptureError::nothingSelected));
@@ -117,8 +128,20 @@ void SelectionCaptureService::copyAndWait(const std::shared_ptr<Capture> &captur
 {
     if (auto error = verifySource(*capture))
         return finish(capture, unexpected(*error));
+    m_deps.borrower->borrow([this, capture](qint64 token) {
+        capture->token = token;
+        postCopy(capture);
+    });
+}
+
+void SelectionCaptureService::postCopy(const std::shared_ptr<Capture> &capture)
+{
+    // Saving the user's clipboard can have waited for its owner.
+    if (auto error = verifySource(*capture)) {
+        m_deps.borrower->restore(capture->token);
+        return finish(capture, unexpected(*error));
+    }
     PasteboardBorrower &borrower = *m_deps.borrower;
-    capture->token = borrower.borrow();
     capture->start = borrower.pasteboard().changeCount();
     capture->t0 = m_deps.scheduler->clock().monotonicMilliseconds();
     if (!m_deps.keystrokes.copy(capture->style)) {
@@ -139,8 +162,14 @@ void SelectionCaptureService::copyAndWait(const std::shared_ptr<Capture> &captur
 
 void SelectionCaptureService::readCopiedText(const std::shared_ptr<Capture> &capture, bool secondRead)
 {
+    m_deps.borrower->pasteboard().readText(PasteboardSnapshot::readTimeout,
+        [this, capture, secondRead](const std::optional<QString> &copied) { useCopiedText(capture, copied, secondRead); });
+}
+
+void SelectionCaptureService::useCopiedText(
+    const std::shared_ptr<Capture> &capture, const std::optional<QString> &copied, bool secondRead)
+{
     PasteboardBorrower &borrower = *m_deps.borrower;
-    const std::optional<QString> copied = borrower.pasteboard().text();
     if (!copied && !secondRead) {
         m_deps.scheduler->after(
             std::chrono::milliseconds(emptyCopyRereadMilliseconds), [this, capture] { readCopiedText(capture, true); },

@@ -5,6 +5,7 @@
 #include "services/CaptureError.h"
 #include "services/KeystrokePoster.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,8 @@ public:
     using Completion = std::function<void(Expected<Result, CaptureError>)>;
 
     static constexpr int copyTimeoutMilliseconds = 500;
+    // How long the front application may take to hand over its PRIMARY selection.
+    static constexpr int selectionReadTimeoutMilliseconds = 300;
     static constexpr int lateCopyWindowMilliseconds = 3000;
     static constexpr int pollMilliseconds = 10;
     static constexpr int keyReleaseWaits = 30;
@@ -48,6 +51,8 @@ public:
         Scheduler *scheduler = nullptr;
         int copyTimeout = copyTimeoutMilliseconds;
         int lateCopyWindow = lateCopyWindowMilliseconds;
+        // Our own process: its windows are never a source.
+        qint64 ownPid = QCoreApplication::applicationPid();
     };
 
     explicit SelectionCaptureService(Dependencies dependencies, QObject *parent = nullptr);
@@ -65,8 +70,11 @@ private:
     std::optional<CaptureError> verifySource(const Capture &capture) const;
     void finish(const std::shared_ptr<Capture> &capture, Expected<Result, CaptureError> result);
     void waitForKeyRelease(const std::shared_ptr<Capture> &capture, int waitsLeft);
+    void copyUnlessPrimaryOnly(const std::shared_ptr<Capture> &capture);
     void copyAndWait(const std::shared_ptr<Capture> &capture);
+    void postCopy(const std::shared_ptr<Capture> &capture);
     void readCopiedText(const std::shared_ptr<Capture> &capture, bool secondRead);
+    void useCopiedText(const std::shared_ptr<Capture> &capture, const std::optional<QString> &copied, bool secondRead);
     void waitForPasteboardChange(
         qint64 start, int timeout, std::function<bool()> cancelled, std::function<void(bool)> done);
     void startLateCopyWatch(qint64 token, qint64 start, qint64 t0);

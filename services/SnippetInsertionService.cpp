@@ -23,6 +23,13 @@ struct SnippetInsertionService::Request
     qint64 primaryToken = 0;
     bool usesPrimary = false;
     quint64 fetchesAtWrite = 0;
+
+    qint64 fetchDeadline = 0;
+    // While another window of the target's process is in front, bounded once from its first sight.
+    bool dialogShowing = false;
+    std::optional<qint64> dialogDeadline;
+
+    quint64 targetWindow() const { return target && target->window ? *target->window : 0; }
 };
 
 SnippetInsertionService::SnippetInsertionService(Dependencies dependencies, QObject *parent)
@@ -61,7 +68,8 @@ void SnippetInsertionService::insert(const QString &text, int caretRewind, Inser
     if (hidePanel) {
         hidePanel();
         // Without a window manager to return it, the input focus can fall to the root window when
-        // the popup closes: hand it back before the checks look at it.
+        // the popup closes: hand it back before the checks look at it. A focus that went to
+        // another window stays there, and the target check stops the paste.
         if (target && target->window && m_deps.windows)
             m_deps.windows->restoreFocus(*target->window, target->field.value_or(0));
     }
@@ -77,34 +85,61 @@ bool SnippetInsertionService::targetCheckPasses(const Request &request) const
     return m_deps.windows && request.target->isCurrent(*m_deps.windows);
 }
 
+std::optional<const char *> SnippetInsertionService::stopReason(const Request &request, qint64 expectedCount) const
+{
+    if (request.op != m_latestOperation)
+        return "a newer insertion started";
+    if (!m_deps.isTrusted())
+        return "direct paste became unavailable";
+    if (!targetCheckPasses(request))
+        return "the target is no longer in front";
+    const PasteboardBorrower &borrower = *m_deps.borrower;
+    const qint64 now = borrower.pasteboard().changeCount();
+    const auto restoration = borrower.lastRestoration();
+    const bool onlyOurRestore = restoration && restoration->before == expectedCount && restoration->after == now;
+    if (now != expectedCount && !onlyOurRestore)
+        return "the clipboard changed";
+    return std::nullopt;
+}
+
 void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &request)
 {
-    PasteboardBorrower &borrower = *m_deps.borrower;
-    ClipboardPort &clipboard = borrower.pasteboard();
-    const auto stop = [&](const char *reason) {
-        qCInfo(lcKeystrokes) << "Paste stopped:" << reason;
-        request->done(InsertionOutcome::stopped);
-    };
-    if (request->op != m_latestOperation)
-        return stop("a newer insertion started");
-    if (!m_deps.isTrusted())
-        return stop("direct paste became unavailable");
-    if (!targetCheckPasses(*request))
-        return stop("the target is no longer in front");
-    const qint64 now = clipboard.changeCount();
-    const auto restoration = borrower.lastRestoration();
-    const bool onlyOurRestore = restoration && restoration->before == request->c0 && restoration->after == now;
-    if (now != request->c0 && !onlyOurRestore)
-        return stop("the clipboard changed");
-
+    if (const auto reason = stopReason(*request, request->c0)) {
+        qCInfo(lcKeystrokes) << "Paste stopped:" << *reason;
+        return request->done(InsertionOutcome::stopped);
+    }
+    // From here on only our own restore may move the clipboard.
+    request->c0 = m_deps.borrower->pasteboard().changeCount();
     request->preserve = m_deps.settings().preserveClipboard;
     const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;
     request->usesPrimary = style == PasteStyle::primarySelection && m_deps.primaryBorrower;
+    if (!request->preserve)
+        return writeAndPaste(request);
+    // Saving the user's clipboard waits for its owner (bounded): everything checked above is
+    // checked again once it is saved.
+    m_deps.borrower->borrow([this, request](qint64 token) {
+        request->token = token;
+        if (!request->usesPrimary)
+            return writeAndPaste(request);
+        m_deps.primaryBorrower->borrow([this, request](qint64 primaryToken) {
+            request->primaryToken = primaryToken;
+            writeAndPaste(request);
+        });
+    });
+}
+
+void SnippetInsertionService::writeAndPaste(const std::shared_ptr<Request> &request)
+{
+    PasteboardBorrower &borrower = *m_deps.borrower;
+    ClipboardPort &clipboard = borrower.pasteboard();
     if (request->preserve) {
-        request->token = borrower.borrow();
-        if (request->usesPrimary)
-            request->primaryToken = m_deps.primaryBorrower->borrow();
+        if (const auto reason = stopReason(*request, request->c0)) {
+            qCInfo(lcKeystrokes) << "Paste stopped while the clipboard was saved:" << *reason;
+            finishRestore(request);
+            return request->done(InsertionOutcome::stopped);
+        }
     }
+    const PasteStyle style = request->target ? request->target->pasteStyle : PasteStyle::standard;
 
     QList<ClipboardFormat> formats {{ClipboardPort::plainTextType, request->text.toUtf8()}};
     if (request->preserve) {
@@ -122,7 +157,7 @@ void SnippetInsertionService::checkAndPaste(const std::shared_ptr<Request> &requ
             m_deps.primaryBorrower->recordOwnWrite(request->primaryToken);
     }
     const ClipboardPort &fetched = request->usesPrimary ? m_deps.primaryBorrower->pasteboard() : clipboard;
-    request->fetchesAtWrite = fetched.fetchCount();
+    request->fetchesAtWrite = fetched.fetchCount(request->targetWindow());
 
     if (!m_deps.keystrokes.paste(style)) {
         // Nothing may claim a paste that never reached the target: give the clipboard back now.
@@ -159,29 +194,68 @@ void SnippetInsertionService::waitToRestore(const std::shared_ptr<Request> &requ
     m_deps.scheduler->after(
         std::chrono::milliseconds(delay),
         [this, request] {
-            restoreWhenFetched(request, m_deps.scheduler->clock().monotonicMilliseconds() + fetchGraceMilliseconds);
+            request->fetchDeadline = m_deps.scheduler->clock().monotonicMilliseconds() + fetchGraceMilliseconds;
+            restoreWhenFetched(request);
         },
         this);
 }
 
-void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request, qint64 deadline)
+void SnippetInsertionService::restoreWhenFetched(const std::shared_ptr<Request> &request)
 {
-    const PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
+    PasteboardBorrower &borrower = request->usesPrimary ? *m_deps.primaryBorrower : *m_deps.borrower;
     const ClipboardPort &fetched = borrower.pasteboard();
     const qint64 token = request->usesPrimary ? request->primaryToken : request->token;
-    const bool fetchSeen = fetched.fetchCount() > request->fetchesAtWrite;
+    const quint64 fetches = fetched.fetchCount(request->targetWindow());
+    // A target that asked in a dialog may put the confirmed text on the clipboard itself and paste
+    // it from there: that copy is still our borrow, and the user's clipboard comes back at once.
+    bool takenOverByTarget = false;
+    if (request->dialogDeadline && token == borrower.latestBorrow() && borrower.ownedChangeCount()
+        && *borrower.ownedChangeCount() != fetched.changeCount()
+        && fetched.isOwnedByProgramOf(request->targetWindow())) {
+        borrower.recordOwnWrite(token);
+        takenOverByTarget = true;
+    }
     // Once our write is gone (the user copied, or a newer borrow took over) the restore writes
     // nothing, so there is nothing to wait for.
     const bool stillOurs = token == borrower.latestBorrow() && borrower.ownedChangeCount()
         && *borrower.ownedChangeCount() == fetched.changeCount();
-    if (fetchSeen || !stillOurs || m_deps.scheduler->clock().monotonicMilliseconds() >= deadline) {
+    const qint64 now = m_deps.scheduler->clock().monotonicMilliseconds();
+    const bool due
+        = fetches > request->fetchesAtWrite || takenOverByTarget || !stillOurs || now >= request->fetchDeadline;
+
+    // A terminal that asks before a multi-line paste fetches our text again only once the user
+    // confirms in its dialog: restoring while it asks would paste the user's old clipboard.
+    if (stillOurs && (due || request->dialogShowing)) {
+        request->dialogShowing = targetShowsADialog(*request);
+        if (request->dialogShowing) {
+            if (!request->dialogDeadline) {
+                request->dialogDeadline = now + dialogWaitMilliseconds;
+                request->fetchesAtWrite = fetches;
+            }
+            if (now < *request->dialogDeadline) {
+                request->fetchDeadline = now + fetchGraceMilliseconds;
+                m_deps.scheduler->after(
+                    std::chrono::milliseconds(dialogPollMilliseconds), [this, request] { restoreWhenFetched(request); },
+                    this);
+                return;
+            }
+        }
+    }
+    if (due || (request->dialogDeadline && now >= *request->dialogDeadline)) {
         finishRestore(request);
         request->done(InsertionOutcome::pasted);
         return;
     }
     m_deps.scheduler->after(
-        std::chrono::milliseconds(fetchPollMilliseconds),
-        [this, request, deadline] { restoreWhenFetched(request, deadline); }, this);
+        std::chrono::milliseconds(fetchPollMilliseconds), [this, request] { restoreWhenFetched(request); }, this);
+}
+
+bool SnippetInsertionService::targetShowsADialog(const Request &request) const
+{
+    if (!request.target || !request.target->pid || !request.target->window || !m_deps.windows)
+        return false;
+    const std::optional<FrontWindow> front = m_deps.windows->current();
+    return front && front->pid == request.target->pid && front->window != *request.target->window;
 }
 
 void SnippetInsertionService::finishRestore(const std::shared_ptr<Request> &request)

@@ -37,6 +37,10 @@ public:
     // restoring first would make it paste the user's old clipboard.
     static constexpr int fetchGraceMilliseconds = 1000;
     static constexpr int fetchPollMilliseconds = 10;
+    // How long the restore waits at most while another window of the target's process (its
+    // confirmation dialog) is in front, and how often it looks.
+    static constexpr int dialogWaitMilliseconds = 30000;
+    static constexpr int dialogPollMilliseconds = 50;
 
     // Clipboard-history tools skip contents that carry these.
     static inline const QString transientPasteboardType = QStringLiteral("org.nspasteboard.TransientType");
@@ -68,11 +72,16 @@ public:
 
 private:
     struct Request;
+    // Why the paste must not go on now, if anything changed; `expectedCount` is the clipboard's
+    // change count that nothing but our own restore may have moved.
+    std::optional<const char *> stopReason(const Request &request, qint64 expectedCount) const;
     void checkAndPaste(const std::shared_ptr<Request> &request);
+    void writeAndPaste(const std::shared_ptr<Request> &request);
     bool targetCheckPasses(const Request &request) const;
     void rewindCaret(const std::shared_ptr<Request> &request);
     void waitToRestore(const std::shared_ptr<Request> &request);
-    void restoreWhenFetched(const std::shared_ptr<Request> &request, qint64 deadline);
+    void restoreWhenFetched(const std::shared_ptr<Request> &request);
+    bool targetShowsADialog(const Request &request) const;
     void finishRestore(const std::shared_ptr<Request> &request);
 
     Dependencies m_deps;

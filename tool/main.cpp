@@ -1,7 +1,8 @@
 #include "kit/CLIEnvironment.h"
 #include "kit/CLIRun.h"
 
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 #include <csignal>
 
@@ -11,9 +12,10 @@ int main(int argc, char **argv)
 {
     // A reader that went away (quorvelle x | true) must not turn a stored push into a failure.
     std::signal(SIGPIPE, SIG_IGN);
-    QStringList arguments;
+    // The bytes as given: decoding here would turn a bad byte into U+FFFD unseen.
+    QList<QByteArray> arguments;
     arguments.reserve(argc > 0 ? argc - 1 : 0);
     for (int index = 1; index < argc; ++index)
-        arguments << QString::fromLocal8Bit(argv[index]);
-    return QuorvelleCLI::main(arguments, CLIEnvironment::live());
+        arguments << QByteArray(argv[index]);
+    return QuorvelleCLI::mainWithArgumentBytes(arguments, CLIEnvironment::live());
 }

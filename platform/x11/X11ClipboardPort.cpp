@@ -7,12 +7,26 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <cstdlib>
+
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+
+namespace {
+
+// The X client that created a resource: its id without the bits the client picks itself.
+quint32 clientOf(quint32 resource)
+{
+    xcb_connection_t *c = X11Session::connection();
+    return c ? resource & ~xcb_get_setup(c)->resource_id_mask : resource;
+}
+
+} // namespace
 
 X11ClipboardPort::X11ClipboardPort(QClipboard::Mode mode, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
+    , m_reader(mode == QClipboard::Selection ? QByteArrayLiteral("PRIMARY") : QByteArrayLiteral("CLIPBOARD"))
 {
     m_selectionAtom = mode == QClipboard::Selection ? quint32(XCB_ATOM_PRIMARY) : X11Session::atom("CLIPBOARD");
     if (xcb_connection_t *c = X11Session::connection()) {
@@ -62,7 +76,13 @@ bool X11ClipboardPort::isSavedFormat(const QString &type)
     return true;
 }
 
-ClipboardContents X11ClipboardPort::read()
+bool X11ClipboardPort::ownsSelection() const
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return m_mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+}
+
+ClipboardContents X11ClipboardPort::readOwn() const
 {
     ClipboardContents contents;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
@@ -80,6 +100,41 @@ ClipboardContents X11ClipboardPort::read()
         contents.formats.append({format, mime->data(format)});
     }
     return contents;
+}
+
+void X11ClipboardPort::read(
+    std::chrono::milliseconds timeout, std::function<void(std::optional<ClipboardContents>)> done)
+{
+    if (ownsSelection() || !X11Session::isAvailable()) {
+        const ClipboardContents contents = ownsSelection() ? readOwn() : ClipboardContents {};
+        QMetaObject::invokeMethod(
+            this, [done, contents] { done(contents); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader.read(X11SelectionReader::Scope::everything, timeout, std::move(done));
+}
+
+void X11ClipboardPort::readText(std::chrono::milliseconds timeout, std::function<void(std::optional<QString>)> done)
+{
+    const auto deliver = [done](const std::optional<ClipboardContents> &contents) { done(textOf(contents)); };
+    if (ownsSelection() || !X11Session::isAvailable()) {
+        const ClipboardContents contents = ownsSelection() ? readOwn() : ClipboardContents {};
+        QMetaObject::invokeMethod(
+            this, [deliver, contents] { deliver(contents); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader.read(X11SelectionReader::Scope::text, timeout, deliver);
+}
+
+std::optional<QString> X11ClipboardPort::textOf(const std::optional<ClipboardContents> &contents)
+{
+    if (!contents)
+        return std::nullopt;
+    for (const ClipboardFormat &format : contents->formats) {
+        if (format.type == plainTextType)
+            return QString::fromUtf8(format.data);
+    }
+    return std::nullopt;
 }
 
 bool X11ClipboardPort::write(const QList<ClipboardFormat> &formats)
@@ -109,14 +164,6 @@ void X11ClipboardPort::clear()
         ++m_ownReleasesPending;
 }
 
-std::optional<QString> X11ClipboardPort::text()
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(m_mode);
-    if (!mime || !mime->hasText())
-        return std::nullopt;
-    return mime->text();
-}
-
 bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
@@ -138,7 +185,43 @@ bool X11ClipboardPort::nativeEventFilter(const QByteArray &eventType, void *mess
     auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
     if (request->selection != m_selectionAtom)
         return false;
-    if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP"))
-        ++m_fetchCount;
+    if (request->target != X11Session::atom("TARGETS") && request->target != X11Session::atom("TIMESTAMP")) {
+        // Asked at every fetch: the server hands a closed client's id to the next one.
+        const quint32 client = clientOf(request->requestor);
+        m_clientPids.insert(client, X11Session::clientPid(request->requestor));
+        ++m_fetchesByClient[client];
+    }
     return false;
+}
+
+quint64 X11ClipboardPort::fetchCount(quint64 window) const
+{
+    if (!window)
+        return 0;
+    const quint32 target = clientOf(quint32(window));
+    // The reading window may belong to another connection of the same process.
+    const qint64 pid = X11Session::clientPid(quint32(window));
+    quint64 count = 0;
+    for (auto it = m_fetchesByClient.cbegin(); it != m_fetchesByClient.cend(); ++it) {
+        if (it.key() == target || (pid > 0 && m_clientPids.value(it.key()) == pid))
+            count += it.value();
+    }
+    return count;
+}
+
+bool X11ClipboardPort::isOwnedByProgramOf(quint64 window) const
+{
+    xcb_connection_t *c = X11Session::connection();
+    if (!c || !window)
+        return false;
+    xcb_get_selection_owner_reply_t *reply
+        = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selectionAtom), nullptr);
+    const quint32 owner = reply ? reply->owner : 0;
+    std::free(reply);
+    if (!owner)
+        return false;
+    if (clientOf(owner) == clientOf(quint32(window)))
+        return true;
+    const qint64 pid = X11Session::clientPid(quint32(window));
+    return pid > 0 && X11Session::clientPid(owner) == pid;
 }

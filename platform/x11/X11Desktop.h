@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Clock.h"
+#include "platform/x11/X11ClickThrough.h"
 #include "platform/x11/X11ClipboardPort.h"
 #include "platform/x11/X11DesktopTrust.h"
 #include "platform/x11/X11FrontWindowProvider.h"
@@ -21,4 +22,5 @@ struct X11Desktop
     X11InputActivity input {Clock::system()};
     X11DesktopTrust trust;
     X11HotkeyGrabber hotkeys;
+    X11ClickThrough clickThrough;
 };

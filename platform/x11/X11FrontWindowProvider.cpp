@@ -173,7 +173,9 @@ void X11FrontWindowProvider::restoreFocus(quint64 window, quint64 focus)
         return;
     const quint32 root = X11Session::rootWindow();
     const quint32 target = quint32(focus ? focus : window);
-    if (inputFocus(c, root) == target)
+    // Focus on any window is where the user or another program put it: taking it from there would
+    // paste into a window the user has left. Only a focus lost to nowhere is ours to give back.
+    if (inputFocus(c, root) != 0)
         return;
     if (ewmhManagerRuns(c, root)) {
         xcb_client_message_event_t message {};
@@ -188,7 +190,9 @@ void X11FrontWindowProvider::restoreFocus(quint64 window, quint64 focus)
     } else {
         const quint32 above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, quint32(window), XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME);
     }
+    // The manager marks the window active, yet the focus can stay on the root: a client that takes
+    // the focus itself does so with the manager's timestamp, older than the fall.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME);
     xcb_flush(c);
 }

@@ -159,14 +159,21 @@ void X11HotkeyGrabber::ungrabNow(const Grab &grab)
 void X11HotkeyGrabber::regrabAll()
 {
     m_regrabQueued = false;
+    QList<std::pair<quint32, qint32>> lost;
     for (auto it = m_grabs.begin(); it != m_grabs.end();) {
         ungrabNow(*it);
-        if (grabNow(it.key(), *it) != 0) {
+        if (const qint32 status = grabNow(it.key(), *it); status != 0) {
             qCWarning(lcHotkeys) << "Grab" << it.key() << "lost after a keyboard change";
+            lost.append({it.key(), status});
+            m_held.remove(it.key());
             it = m_grabs.erase(it);
         } else {
             ++it;
         }
+    }
+    for (const auto &[id, status] : std::as_const(lost)) {
+        if (m_lossHandler)
+            m_lossHandler(id, status);
     }
 }
 

@@ -22,6 +22,10 @@ public:
     qint32 grab(quint32 id, quint32 keyCode, quint32 modifiers) override;
     void ungrab(quint32 id) override;
     void setHandler(std::function<void(quint32 id)> handler) override { m_handler = std::move(handler); }
+    void setLossHandler(std::function<void(quint32 id, qint32 status)> handler) override
+    {
+        m_lossHandler = std::move(handler);
+    }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -40,6 +44,7 @@ private:
     void pollHeldKeys();
 
     std::function<void(quint32)> m_handler;
+    std::function<void(quint32, qint32)> m_lossHandler;
     QMap<quint32, Grab> m_grabs;
     QSet<quint32> m_held;
     QTimer *m_releasePoll = nullptr;

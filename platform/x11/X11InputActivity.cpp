@@ -79,19 +79,30 @@ X11InputActivity::~X11InputActivity()
         xcb_disconnect(m_connection);
 }
 
+bool X11InputActivity::isUserPress(const void *event, quint8 xinputOpcode, const QSet<quint16> &syntheticDevices)
+{
+    const auto *generic = static_cast<const xcb_ge_generic_event_t *>(event);
+    if ((generic->response_type & 0x7f) != XCB_GE_GENERIC)
+        return false;
+    if (generic->extension != xinputOpcode)
+        return false;
+    // Both raw press events share their layout up to the detail (keycode or button).
+    const auto *raw = static_cast<const xcb_input_raw_key_press_event_t *>(event);
+    if (syntheticDevices.contains(raw->sourceid))
+        return false;
+    if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS)
+        return true;
+    // Left and right clicks only: a wheel turn (buttons 4 to 7) or a middle click does not end
+    // a selection, and scrolling while a capture waits is common.
+    return generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
+        && (raw->detail == XCB_BUTTON_INDEX_1 || raw->detail == XCB_BUTTON_INDEX_3);
+}
+
 void X11InputActivity::drain()
 {
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
-            auto *generic = reinterpret_cast<xcb_ge_generic_event_t *>(event);
-            if (generic->extension == m_xinputOpcode
-                && (generic->event_type == XCB_INPUT_RAW_KEY_PRESS
-                    || generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)) {
-                auto *raw = reinterpret_cast<xcb_input_raw_key_press_event_t *>(event);
-                if (!m_syntheticDevices.contains(raw->sourceid))
-                    m_lastInput = m_clock.monotonicMilliseconds();
-            }
-        }
+        if (isUserPress(event, m_xinputOpcode, m_syntheticDevices))
+            m_lastInput = m_clock.monotonicMilliseconds();
         std::free(event);
     }
 }

@@ -22,6 +22,10 @@ public:
     bool hadUserInputSince(qint64 monotonicMilliseconds) override;
     bool anyKeyDown() override;
 
+    // Whether the xcb event is a press the user made that counts as input during a capture: a
+    // key press, or a left or right click, from a device that is not synthetic.
+    static bool isUserPress(const void *event, quint8 xinputOpcode, const QSet<quint16> &syntheticDevices);
+
 private:
     void drain();
 

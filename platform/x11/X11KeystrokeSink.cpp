@@ -182,8 +182,9 @@ bool X11KeystrokeSink::post(quint32 keycode, int modifiers)
     const KeyboardMapping mapping = keyboardMapping(c);
 
     // A modifier still held (the hot key's Alt, say) would turn Ctrl+V into Ctrl+Alt+V.
-    for (quint32 held : heldModifierKeys(c, mapping))
-        fakeKey(c, XCB_KEY_RELEASE, held);
+    const QList<quint32> held = heldModifierKeys(c, mapping);
+    for (quint32 key : held)
+        fakeKey(c, XCB_KEY_RELEASE, key);
 
     QList<quint32> pressed;
     bool ok = true;
@@ -205,6 +206,14 @@ bool X11KeystrokeSink::post(quint32 keycode, int modifiers)
     for (auto it = pressed.crbegin(); it != pressed.crend(); ++it) {
         if (!fakeKey(c, XCB_KEY_RELEASE, *it))
             ok = false;
+    }
+    // The user still holds those keys: without a press the server would go on as if they were
+    // up until they are pressed again, and the next click or key would lack its modifier. One the
+    // server kept down needs none.
+    const QList<quint32> stillDown = held.isEmpty() ? QList<quint32>() : heldModifierKeys(c, mapping);
+    for (quint32 key : held) {
+        if (!stillDown.contains(key))
+            fakeKey(c, XCB_KEY_PRESS, key);
     }
     xcb_flush(c);
     if (!ok)

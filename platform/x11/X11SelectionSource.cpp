@@ -1,5 +1,6 @@
 #include "platform/x11/X11SelectionSource.h"
 
+#include "platform/x11/X11ClipboardPort.h"
 #include "platform/x11/X11Session.h"
 
 #include <QClipboard>
@@ -25,10 +26,17 @@ std::optional<qint64> X11SelectionSource::ownerPid()
     return pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
 }
 
-std::optional<QString> X11SelectionSource::text()
+void X11SelectionSource::readText(std::chrono::milliseconds timeout, std::function<void(std::optional<QString>)> done)
 {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
-    if (!mime || !mime->hasText())
-        return std::nullopt;
-    return mime->text();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // Our own selection is answered by this thread: read it from Qt, still delivered later.
+    if (clipboard->ownsSelection() || !X11Session::isAvailable()) {
+        const QMimeData *mime = clipboard->ownsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
+        const std::optional<QString> text = mime && mime->hasText() ? std::optional(mime->text()) : std::nullopt;
+        QMetaObject::invokeMethod(
+            &m_reader, [done, text] { done(text); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader.read(X11SelectionReader::Scope::text, timeout,
+        [done](const std::optional<ClipboardContents> &contents) { done(X11ClipboardPort::textOf(contents)); });
 }

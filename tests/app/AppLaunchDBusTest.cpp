@@ -56,7 +56,9 @@ TEST_F(AppLaunch, ASecondLaunchReopensTheFirstAndLeaves)
 
 TEST_F(AppLaunch, TerminationSignalsQuitWithStatusZero)
 {
-    for (const int signalNumber : {SIGTERM, SIGINT}) {
+    // A hang-up ignored here (a run under nohup) would be inherited, and kept, by the application.
+    ::signal(SIGHUP, SIG_DFL);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         auto run = startOwning();
         ASSERT_TRUE(run->isRunning());
         run->signal(signalNumber);

@@ -19,7 +19,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds =
 class PrivateBus
 {
 public:
-    PrivateBus();
+    // On a socket in a private folder of its own, or at `socketPath`.
+    explicit PrivateBus(const QString &socketPath = QString());
     ~PrivateBus();
     bool isValid() const { return !m_address.isEmpty(); }
     QString address() const { return m_address; }

@@ -14,13 +14,14 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
     return QTest::qWaitFor(condition, timeoutMilliseconds);
 }
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(const QString &socketPath)
 {
     if (!m_folder.isValid())
         return;
+    const QString socket = socketPath.isEmpty() ? m_folder.filePath(QStringLiteral("bus")) : socketPath;
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-        QStringLiteral("--address=unix:path=") + m_folder.filePath(QStringLiteral("bus"))});
+        QStringLiteral("--address=unix:path=") + socket});
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start();
     if (!m_daemon.waitForStarted(30000))

@@ -7,6 +7,8 @@
 #include "core/ScratchpadNote.h"
 #include "core/SnippetFolder.h"
 #include "hud/ScratchpadController.h"
+#include "kit/QuorvelleInbox.h"
+#include "kit/Unicode.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QSettings>
@@ -177,6 +179,23 @@ TEST(CapturesOnTheScratchpad, AreAppendedAfterABlankLineAndSavedAtOnce)
     EXPECT_EQ(note.value()->text(), QStringLiteral("first\n\nsecond\n"));
 }
 
+// Services text obeys a push's limit and message: 1 MB of UTF-8 is taken, one byte more is not.
+TEST_F(Captures, ServicesTextBeyondAPushsLimitIsRefused)
+{
+    const QString atLimit = QString(QuorvelleInbox::maxContentBytes / 2, QChar(u'\u00E9'));
+    const qsizetype before = context().fetch<Snippet>().value().size();
+    coordinator->captureServicesText(atLimit);
+    coordinator->captureServicesText(atLimit + QLatin1Char('a'));
+    coordinator->captureServicesText(QString(20 * QuorvelleInbox::maxContentBytes, QLatin1Char('x')));
+    EXPECT_EQ(toasts,
+        (QStringList {QStringLiteral("Saved to Captured folder"),
+            QStringLiteral("The text is too large. Quorvelle takes up to 1 MB in one push."),
+            QStringLiteral("The text is too large. Quorvelle takes up to 1 MB in one push.")}));
+    const QList<Snippet *> after = context().fetch<Snippet>().value();
+    ASSERT_EQ(after.size(), before + 1);
+    for (const Snippet *snippet : after)
+        EXPECT_LE(Unicode::utf8Length(snippet->body()), QuorvelleInbox::maxContentBytes);
+}
 
 // A capture whose scratchpad save fails says so, and the text stays in the editor to recover.
 TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)

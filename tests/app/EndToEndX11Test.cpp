@@ -29,10 +29,11 @@ QString runXdotool(const QStringList &arguments)
 class Target
 {
 public:
-    Target()
+    explicit Target(const QStringList &arguments = {})
     {
         m_process.start(
-            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"));
+            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"),
+            arguments);
         m_process.waitForStarted(30000);
     }
     ~Target()
@@ -57,6 +58,12 @@ public:
         });
     }
     void send(const QByteArray &command) { m_process.write(command + '\n'); }
+    // Everything it reported so far that no waitForLine took.
+    QByteArray unread()
+    {
+        m_buffer += m_process.readAllStandardOutput();
+        return m_buffer;
+    }
 
 private:
     QProcess m_process;
@@ -196,6 +203,129 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
     EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(EndToEnd, ACaptureWithThePanelOpenTakesTheTargetsSelectionNeverThePanelsText)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QString selected = QStringLiteral("the target's words");
+    target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
+    target.send("select 7 " + QByteArray::number(selected.size()));
+    ASSERT_TRUE(target.waitForLine("selected"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    // A query typed and selected in the panel's own field, which then owns the selection and
+    // would take a copy keystroke through the panel's grab.
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("panelquery")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Captured to Scratchpad")); }))
+        << qPrintable(app->output());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+    ASSERT_TRUE(container.hasValue());
+    auto note = QuorvelleStore::scratchpadNote(container.value()->mainContext());
+    ASSERT_TRUE(note.hasValue());
+    EXPECT_FALSE(note.value()->text().contains(QStringLiteral("panelquery"))) << qPrintable(note.value()->text());
+    EXPECT_EQ(note.value()->text(), selected);
+}
+
+// The paste goes only where the user still is: the recorded target when it stayed in front, or when
+// the focus fell to the root window and is handed back; never into a window activated meanwhile,
+// and that window keeps the focus.
+TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(app->output());
+    const QString root = runXdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"),
+                                        QStringLiteral("--name"), QStringLiteral("")})
+                             .section(u'\n', 0, 0);
+    ASSERT_FALSE(root.isEmpty());
+
+    enum class Meanwhile { nothing, otherActivated, focusFellToRoot };
+    struct Case
+    {
+        const char *name;
+        Meanwhile meanwhile;
+        bool pasted;
+    };
+    for (const Case &c : {Case {"the target still in front", Meanwhile::nothing, true},
+             Case {"another window activated after the panel showed", Meanwhile::otherActivated, false},
+             Case {"the focus fell to the root", Meanwhile::focusFellToRoot, true}}) {
+        SCOPED_TRACE(c.name);
+        Target target;
+        Target other({QStringLiteral("--class"), QStringLiteral("OtherEditor")});
+        QByteArray ready, otherReady;
+        ASSERT_TRUE(target.waitForLine("ready", &ready));
+        ASSERT_TRUE(other.waitForLine("ready", &otherReady));
+        const QString window = QString::fromUtf8(ready.split(' ').value(1));
+        const QString otherWindow = QString::fromUtf8(otherReady.split(' ').value(1));
+        const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
+        target.send("setclip text/plain=" + usersClipboard.toBase64());
+        ASSERT_TRUE(target.waitForLine("clipset"));
+        runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+        const qsizetype outputBefore = app->output().size();
+        runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+        ASSERT_TRUE(waitUntil([&] {
+            return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("^Quick Insert$")})
+                        .isEmpty();
+        })) << qPrintable(app->output());
+        runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+        if (c.meanwhile == Meanwhile::otherActivated)
+            runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow});
+        if (c.meanwhile == Meanwhile::focusFellToRoot)
+            runXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), root});
+        runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+        const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
+        if (c.pasted) {
+            EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+            EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
+        } else {
+            EXPECT_TRUE(waitUntil([&] {
+                return app->output().mid(outputBefore).contains(QStringLiteral("Paste stopped"));
+            })) << qPrintable(app->output());
+            EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), otherWindow);
+            EXPECT_FALSE(other.unread().contains("state ")) << "the other window received nothing";
+            EXPECT_FALSE(target.unread().contains("state ")) << "nor did the target";
+        }
+        EXPECT_FALSE(runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Quick Insert$")})
+                         .size());
+        const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
+        EXPECT_TRUE(waitUntil([&] {
+            target.send("dumpclip");
+            QByteArray line;
+            return target.waitForLine("clip", &line) && line.contains(restored);
+        }));
+    }
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0) << qPrintable(app->output());
 }
 
 } // namespace

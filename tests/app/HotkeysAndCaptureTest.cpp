@@ -15,6 +15,7 @@
 #include "tests/support/FakeSelectionSource.h"
 #include "tests/support/ManualScheduler.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -191,6 +192,93 @@ TEST_F(HotkeysAndCapture, WhileThePanelHoldsTheKeyboardItHandsTheShortcutsOver)
     EXPECT_TRUE(panel.hotkeyHandler(8, KeyCombo::controlFlag | KeyCombo::optionFlag));
     scheduler.advance(5000ms);
     EXPECT_TRUE(capturedBodies().contains(QStringLiteral("from inside the panel")));
+}
+
+TEST_F(HotkeysAndCapture, ACaptureWithThePanelOpenNeverTakesThePanelsOwnText)
+{
+    coordinator->start();
+    HUDController &panel = coordinator->hud();
+    coordinator->handleHotkey(HotkeyAction::toggleLauncher);
+    ASSERT_TRUE(panel.isVisible());
+    // The query selected in the panel's field: the panel's process owns PRIMARY, and a copy
+    // keystroke would reach that field through the panel's grab.
+    selection.owner = QCoreApplication::applicationPid();
+    selection.selected = QStringLiteral("the panel's query");
+    keys.onPost = [this](const QString &) { clipboard.userCopiesText(QStringLiteral("the panel's query")); };
+
+    // No application was recorded when the panel showed (a test run records none): nothing to
+    // capture from.
+    ASSERT_FALSE(coordinator->insertionTarget());
+    EXPECT_TRUE(panel.hotkeyHandler(8, KeyCombo::controlFlag | KeyCombo::optionFlag));
+    scheduler.advance(5000ms);
+    EXPECT_TRUE(keys.strokes.isEmpty()) << qPrintable(keys.strokes.join(u','));
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Nothing selected | exclamationmark.triangle.fill")});
+    EXPECT_TRUE(capturedBodies().isEmpty());
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(HotkeysAndCapture, OurOwnWindowInFrontIsNeverASource)
+{
+    coordinator->start();
+    // One of our windows is active and its field owns PRIMARY.
+    FrontWindow ours = FakeFrontWindowProvider::window(0x600001, QCoreApplication::applicationPid(), "Quorvelle");
+    windows.front = ours;
+    selection.owner = ours.pid;
+    selection.selected = QStringLiteral("our own words");
+    keys.onPost = [this](const QString &) { clipboard.userCopiesText(QStringLiteral("our own words")); };
+    grabber.press(8, KeyCombo::controlMask | KeyCombo::optionMask);
+    scheduler.advance(5000ms);
+    EXPECT_TRUE(keys.strokes.isEmpty()) << qPrintable(keys.strokes.join(u','));
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Nothing selected | exclamationmark.triangle.fill")});
+    EXPECT_TRUE(capturedBodies().isEmpty());
+}
+
+// The grabber makes its grabs again after every keyboard change, as the server reports one after
+// the capture's own copy keystroke; by then another program may hold a combination.
+TEST_F(HotkeysAndCapture, AShortcutLostWhenGrabbedAgainJoinsTheRefusalsAndTheLog)
+{
+    coordinator->start();
+    ASSERT_TRUE(coordinator->hotkeyErrors().isEmpty());
+    QSignalSpy errorsChanged(coordinator.get(), &AppCoordinator::hotkeyErrorsChanged);
+    QStringList warnings;
+    static QStringList *s_warnings = nullptr;
+    s_warnings = &warnings;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+              if (s_warnings && type == QtWarningMsg && qstrcmp(context.category, "dev.orbin.Quorvelle.hotkeys") == 0)
+                  *s_warnings << message;
+          });
+
+    const QPair<quint32, quint32> capture {8, KeyCombo::controlMask | KeyCombo::optionMask};
+    selection.owner = 1; // not the front application: the capture copies
+    keys.onPost = [&](const QString &) {
+        grabber.heldElsewhere.insert(capture);
+        grabber.regrabAll();
+    };
+    grabber.press(capture.first, capture.second);
+    scheduler.advance(5000ms);
+    qInstallMessageHandler(previous);
+    s_warnings = nullptr;
+
+    ASSERT_FALSE(keys.strokes.isEmpty());
+    EXPECT_EQ(coordinator->hotkeyErrors().keys(), QList<HotkeyAction> {HotkeyAction::captureSelection});
+    EXPECT_EQ(
+        coordinator->hotkeyErrors().value(HotkeyAction::captureSelection).status, HotkeyGrabber::alreadyHeldStatus);
+    EXPECT_EQ(errorsChanged.count(), 1);
+    EXPECT_EQ(warnings.filter(QStringLiteral("captureSelection")).size(), 1) << qPrintable(warnings.join(u'\n'));
+    // The lost shortcut does nothing any more; the other one still works.
+    keys.onPost = nullptr;
+    keys.strokes.clear();
+    grabber.fire(2);
+    scheduler.advance(5000ms);
+    EXPECT_TRUE(keys.strokes.isEmpty());
+    EXPECT_TRUE(grabber.grabs.contains(1));
+
+    // A later registration pass that gets it back clears the refusal.
+    grabber.heldElsewhere.clear();
+    coordinator->registerHotkeys();
+    EXPECT_TRUE(coordinator->hotkeyErrors().isEmpty());
+    EXPECT_EQ(errorsChanged.count(), 2);
 }
 
 } // namespace

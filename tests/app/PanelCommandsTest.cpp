@@ -123,6 +123,53 @@ TEST_F(PanelCommands, CopyingAndMissingDirectPasteSayWhatHappened)
     EXPECT_EQ(plain->useCount(), 3);
 }
 
+// The coordinator's info lines, as a user who turned its category on would read them.
+class CoordinatorLog
+{
+public:
+    CoordinatorLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&CoordinatorLog::handler);
+    }
+    ~CoordinatorLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtInfoMsg && qstrcmp(context.category, "dev.orbin.Quorvelle.coordinator") == 0)
+            s_current->lines << message;
+    }
+    static inline CoordinatorLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(PanelCommands, EveryInsertionLogsWhetherItWasDeliveredButNeverItsText)
+{
+    CoordinatorLog log;
+    showLauncherWith(QStringLiteral("greet"));
+    coordinator->startInsertion({QStringLiteral("secret one"), 0, InsertionMode::paste, true, std::nullopt});
+    scheduler.advance(20ms);
+    coordinator->startInsertion({QStringLiteral("secret two"), 0, InsertionMode::paste, true, plain->uuid()});
+    settle();
+    coordinator->startInsertion({QStringLiteral("secret three"), 0, InsertionMode::copyOnly, false, std::nullopt});
+    trusted = false;
+    coordinator->startInsertion({QStringLiteral("secret four"), 0, InsertionMode::paste, true, std::nullopt});
+    settle();
+    const QStringList ended = log.lines.filter(QStringLiteral("Insertion ended"));
+    EXPECT_EQ(ended,
+        (QStringList {QStringLiteral("Insertion ended: stopped (paste)"),
+            QStringLiteral("Insertion ended: pasted (paste, a library snippet)"),
+            QStringLiteral("Insertion ended: copied (copy only)"),
+            QStringLiteral("Insertion ended: copiedNeedsAccess (paste)")}));
+    EXPECT_TRUE(log.lines.filter(QStringLiteral("secret")).isEmpty()) << qPrintable(log.lines.join(u'\n'));
+}
+
 TEST_F(PanelCommands, AFilledInSnippetAsksFirstThenPastesTheValues)
 {
     showLauncherWith(QStringLiteral("letter"));
@@ -205,6 +252,39 @@ TEST_F(PanelCommands, ResultIndexesModesAndTheNewSnippetRequest)
     command(HUDCommand::Kind::newSnippet);
     EXPECT_FALSE(coordinator->hud().isVisible());
     EXPECT_TRUE(coordinator->pendingNewSnippet());
+}
+
+// Reading the clipboard can wait for a slow owner: only a template with {{clipboard}} reads it,
+// and the paste waits for that read.
+TEST_F(PanelCommands, TheClipboardIsReadForATemplateOnlyWhenItUsesIt)
+{
+    clipboard.userCopiesText(QStringLiteral("the user's"));
+    showLauncherWith(QStringLiteral("greet"));
+    command(HUDCommand::Kind::insertSelected);
+    settle();
+    EXPECT_TRUE(keys.strokes.contains(QStringLiteral("Ctrl+v")));
+    EXPECT_EQ(clipboard.textReads, 0);
+
+    ScratchpadController &scratchpad = *coordinator->scratchpad();
+    showLauncherWith(QString());
+    command(HUDCommand::Kind::toggleMode);
+    scratchpad.setText(QStringLiteral("Quote: {{clipboard}}"));
+    clipboard.holdReads = true;
+    keys.strokes.clear();
+    command(HUDCommand::Kind::insertScratchpad);
+    settle();
+    EXPECT_EQ(clipboard.textReads, 1);
+    EXPECT_EQ(clipboard.readTimeouts.last(), PasteboardSnapshot::readTimeout);
+    EXPECT_TRUE(keys.strokes.isEmpty()) << "the paste waits for the read";
+    QString pasted;
+    keys.onPost = [&](const QString &stroke) {
+        if (stroke == QLatin1String("Ctrl+v"))
+            pasted = clipboard.text().value_or(QString());
+    };
+    clipboard.holdReads = false;
+    clipboard.answerReads();
+    settle();
+    EXPECT_EQ(pasted, QStringLiteral("Quote: the user's"));
 }
 
 TEST_F(PanelCommands, TheScratchpadPastesExpandsOrSavesAsItIsAsked)

@@ -10,6 +10,7 @@
 
 #include "kit/Json.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,26 +142,32 @@ TEST(LibraryExporter, CodeFenceOutgrowsTheLongestRunOfBackticks)
         EXPECT_EQ(LibraryExporter::codeFence(body), QString(length, u'`')) << body.toStdString();
 }
 
+// Folders and unfiled snippets go by the one collation, whatever the locale (the C locale of a
+// service included): case ignored, digits by numeric value. Inside a folder ties go by code points.
 TEST(LibraryExporter, OrdersFoldersAndSnippets)
 {
     LibrarySnapshot library;
     library.folders = {
         {"Folder 10", 0, {at(0, exported(1, "apple")), at(0, exported(2, "Banana"))}},
         {"zeta", -1, {at(2, exported(3, "second")), at(1, exported(4, "first"))}},
-        {"Folder 2", 0, {}},
+        {"Folder 2", 0, {at(0, exported(8, "item 9")), at(0, exported(9, "Item 10"))}},
     };
     library.unfiled = {at(0, exported(5, "Banana")), at(0, exported(6, "apple")), at(-5, exported(7, "zzz"))};
-    const ExportedLibrary result = LibraryExporter::snapshot(library, utc(5, 13, 7, 9));
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        ScopedLocale pinned(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        const ExportedLibrary result = LibraryExporter::snapshot(library, utc(5, 13, 7, 9));
 
-    ASSERT_EQ(result.folders.size(), 3);
-    EXPECT_EQ(result.folders[0].name, "zeta");
-    EXPECT_EQ(result.folders[1].name, "Folder 2"); // digits by numeric value
-    EXPECT_EQ(result.folders[2].name, "Folder 10");
-    EXPECT_EQ(titles(result.folders[0].snippets), (std::vector<QString> {"first", "second"}));
-    // Within a folder, ties go by code points: every capital before every small letter.
-    EXPECT_EQ(titles(result.folders[2].snippets), (std::vector<QString> {"Banana", "apple"}));
-    // Unfiled ties go as a file browser orders them.
-    EXPECT_EQ(titles(result.unfiled), (std::vector<QString> {"zzz", "apple", "Banana"}));
+        ASSERT_EQ(result.folders.size(), 3);
+        EXPECT_EQ(result.folders[0].name, "zeta");
+        EXPECT_EQ(result.folders[1].name, "Folder 2"); // digits by numeric value
+        EXPECT_EQ(result.folders[2].name, "Folder 10");
+        EXPECT_EQ(titles(result.folders[0].snippets), (std::vector<QString> {"first", "second"}));
+        // Every capital before every small letter, digits as characters.
+        EXPECT_EQ(titles(result.folders[1].snippets), (std::vector<QString> {"Item 10", "item 9"}));
+        EXPECT_EQ(titles(result.folders[2].snippets), (std::vector<QString> {"Banana", "apple"}));
+        EXPECT_EQ(titles(result.unfiled), (std::vector<QString> {"zzz", "apple", "Banana"}));
+    }
 }
 
 // The JSON document read back with the strict reader, field by field.

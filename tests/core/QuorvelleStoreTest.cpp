@@ -7,6 +7,7 @@
 #include "kit/AppIdentity.h"
 #include "tests/support/ManualScheduler.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -430,4 +431,62 @@ TEST_F(QuorvelleStoreTest, SchemaDescriptionsListTheirModelsInOrder)
     EXPECT_EQ(stage.kind, MigrationStage::Kind::Lightweight);
     EXPECT_EQ(stage.from, &QuorvelleSchemaV1::schema());
     EXPECT_EQ(stage.to, &QuorvelleSchemaV2::schema());
+}
+
+// A synced or moved data folder: the data folder is a link to a folder of the user's elsewhere.
+TEST_F(QuorvelleStoreTest, ALinkedDataFolderOpensTheLibraryInItsTarget)
+{
+    const QString target = m_folder.filePath(QStringLiteral("synced/Quorvelle"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0750), 0);
+    ASSERT_TRUE(QFile::link(target, QFileInfo(storePath()).absolutePath()));
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(QuorvelleStore::seedIfNeeded(container->mainContext()).hasValue());
+    container.reset();
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Quorvelle.store")).isFile());
+    EXPECT_EQ(modeOf(target), 0750);
+    EXPECT_TRUE(openStore());
+}
+
+// Damaged pages in the middle pass the header and schema checks; the check at open finds them
+// and leaves the file as it was.
+TEST_F(QuorvelleStoreTest, DamagedPagesFailAtOpenAndStayAsTheyWere)
+{
+    {
+        auto container = openStore();
+        ASSERT_TRUE(container);
+        for (int i = 0; i < 2000; ++i) {
+            container->mainContext().insert(Snippet::create(
+                QStringLiteral("t%1").arg(i), QString(), QStringLiteral("body %1 ").arg(i).repeated(12), {}, false, i));
+        }
+        ASSERT_TRUE(container->mainContext().save().hasValue());
+    }
+    {
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        ASSERT_GT(pages, 20);
+        QRandomGenerator random(11);
+        QByteArray garbage(4096, Qt::Uninitialized);
+        for (char &byte : garbage)
+            byte = char(random.bounded(256));
+        ASSERT_TRUE(file.seek(pages / 2 * 4096));
+        ASSERT_EQ(file.write(garbage), 4096);
+    }
+    const QByteArray before = fileBytes(storePath());
+
+    // Without the check the library opens without a word.
+    EXPECT_TRUE(ModelContainer::openFile(
+        storePath(), QuorvelleStore::schema(), QuorvelleMigrationPlan::stages(), ModelContainer::Check::none)
+                    .hasValue());
+    const QByteArray unchecked = fileBytes(storePath());
+
+    auto refused = QuorvelleStore::makeContainer(storePath());
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error().kind(), StoreError::Kind::Damaged);
+    EXPECT_TRUE(refused.error().localizedDescription().startsWith(QStringLiteral("The library file is damaged. ")))
+        << qPrintable(refused.error().localizedDescription());
+    EXPECT_EQ(fileBytes(storePath()), unchecked);
+    EXPECT_EQ(unchecked, before);
 }

@@ -3,8 +3,11 @@
 #include "SampleSnippets.h"
 
 #include "kit/Unicode.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QTimeZone>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -254,7 +257,14 @@ TEST(SnippetSearch, LongRunsOfTiesFollowTheLocaleOrder)
         for (const QString &stem : stems)
             list.append(titled(stem));
     }
-    for (const auto &[query, expectedScore] : {std::pair<QString, int> {"r", 800}, {QString(), 0}}) {
+    // The C locale of a service or a bare shell too: there Qt's own collator gave case-sensitive
+    // keys beside case-insensitive comparisons.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const std::tuple<QLocale, QString, int> rows[]
+        = {{QLocale::c(), "r", 800}, {QLocale::c(), QString(), 0}, {english, "r", 800}, {english, QString(), 0}};
+    for (const auto &[locale, query, expectedScore] : rows) {
+        ScopedLocale pinned(locale);
+        SCOPED_TRACE(locale.name().toStdString() + " query " + query.toStdString());
         std::vector<QString> expected;
         QList<SnippetSummary> reference = list;
         std::stable_sort(reference.begin(), reference.end(), [](const SnippetSummary &a, const SnippetSummary &b) {

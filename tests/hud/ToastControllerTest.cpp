@@ -1,9 +1,11 @@
 #include "hud/CaptureToastView.h"
 #include "hud/ToastController.h"
 #include "tests/hud/RecordingAnnouncer.h"
+#include "tests/support/FakeClickThrough.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QLabel>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,8 @@ protected:
     ManualScheduler scheduler;
     RecordingAnnouncer announcer;
     QPoint pointer {100, 100};
-    ToastController toasts {scheduler, announcer, [this] { return pointer; }, [] { return twoScreens; }};
+    FakeClickThrough clickThrough;
+    ToastController toasts {scheduler, announcer, [this] { return pointer; }, [] { return twoScreens; }, &clickThrough};
 };
 
 TEST_F(ToastControllerTest, ANewerToastReplacesTheTextAndGetsItsOwnTime)
@@ -57,6 +60,15 @@ TEST_F(ToastControllerTest, NeverTakesInputOrFocus)
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(toasts.panel().testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // Every showing makes its window click-through again, also after it hid and was made anew.
+    toasts.show("First", "checkmark.circle.fill");
+    scheduler.advance(ToastController::displayTime);
+    ASSERT_FALSE(toasts.panel().isVisible());
+    toasts.panel().windowHandle()->destroy();
+    toasts.show("Second", "checkmark.circle.fill");
+    ASSERT_EQ(clickThrough.windows.size(), 2);
+    EXPECT_EQ(clickThrough.windows.last(), quint64(toasts.panel().windowHandle()->winId()));
 }
 
 TEST_F(ToastControllerTest, MessagesArePlainText)

@@ -30,14 +30,16 @@ void InboxLogCapture::handler(QtMsgType type, const QMessageLogContext &context,
 
 InboxFixture::InboxFixture()
     : m_service(
-        m_root.filePath(QStringLiteral("Inbox")), [this](const InboxPayload &payload) -> Expected<void, QString> {
+        m_root.filePath(QStringLiteral("Inbox")),
+        [this](const InboxPayload &payload) -> Expected<void, QString> {
             if (m_duringDelivery)
                 m_duringDelivery(payload);
             if (m_deliveryFailure)
                 return unexpected(*m_deliveryFailure);
             m_delivered << payload;
             return {};
-        })
+        },
+        m_scheduler)
 {
     QDir().mkpath(inboxPath());
     QDir().mkpath(outsidePath());

@@ -2,6 +2,7 @@
 
 #include "inbox/InboxService.h"
 #include "kit/QuorvelleInbox.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@ protected:
     static bool existsNoFollow(const QString &path);
 
     QTemporaryDir m_root;
+    ManualScheduler m_scheduler;
     InboxLogCapture m_log;
     QList<InboxPayload> m_delivered;
     std::optional<QString> m_deliveryFailure;

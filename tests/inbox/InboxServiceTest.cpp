@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,142 @@ TEST_F(InboxFixture, LeavesTheFileWhenRejectedIsNoFolder)
     EXPECT_EQ(m_service.process(QStringLiteral("bad.json")), Outcome::rejected());
     EXPECT_TRUE(existsNoFollow(inPath(QStringLiteral("bad.json"))));
     EXPECT_TRUE(entriesOf(outsidePath()).isEmpty());
+}
+
+// A name that is not UTF-8 was never made by a writer of ours, and a QString cannot name the file
+// again: it is moved aside by its bytes, once, and the next drain finds nothing.
+TEST_F(InboxFixture, MovesANameThatIsNotUtf8AsideOnce)
+{
+    const QByteArray inbox = QFile::encodeName(inboxPath());
+    const QByteArray badName = "caf\xE9.json";
+    const int fd = ::open(inbox + '/' + badName, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    EXPECT_EQ(m_service.drain(), QList<Outcome> {Outcome::rejected()});
+    EXPECT_EQ(m_log.lines(),
+        QStringList {QStringLiteral("caf\uFFFD.json has a name that is not valid UTF-8. Moving it to Rejected.")});
+    struct stat info
+    {
+    };
+    EXPECT_NE(::lstat(inbox + '/' + badName, &info), 0) << "gone from the inbox";
+    EXPECT_EQ(::lstat(inbox + "/Rejected/" + badName, &info), 0) << "kept in Rejected under its own bytes";
+    m_log.clear();
+    EXPECT_TRUE(m_service.drain().isEmpty());
+    EXPECT_TRUE(m_log.lines().isEmpty());
+}
+
+// With Rejected unusable, a bad file stays; it is reported once and then skipped (not read, not
+// logged, not counted) until it changes, or what stands at Rejected does.
+TEST_F(InboxFixture, SkipsABadFileItCouldNotMoveUntilItChanges)
+{
+    putFile(QStringLiteral("Rejected"), "a file in its place");
+    const QStringList names = {QStringLiteral("a.json"), QStringLiteral("b.json"), QStringLiteral("c.json")};
+    for (const QString &name : names)
+        putFile(name, "{");
+
+    EXPECT_EQ(m_service.drain(), (QList<Outcome>(3, Outcome::rejected())));
+    EXPECT_EQ(m_log.lines().size(), 6) << "why, and that it could not be moved";
+    for (int round = 0; round < 3; ++round) {
+        m_log.clear();
+        EXPECT_EQ(m_service.drain(), (QList<Outcome>(3, Outcome::missing())));
+        EXPECT_EQ(m_service.process(QStringLiteral("b.json")), Outcome::missing()) << "a doorbell naming it";
+        EXPECT_TRUE(m_log.lines().isEmpty()) << m_log.lines().join(u'\n').toStdString();
+    }
+
+    putFile(QStringLiteral("b.json"), "{\"changed\"");
+    m_log.clear();
+    EXPECT_EQ(m_service.drain(), (QList<Outcome> {Outcome::missing(), Outcome::rejected(), Outcome::missing()}));
+    ASSERT_EQ(m_log.lines().size(), 2);
+    EXPECT_TRUE(m_log.lines().at(0).startsWith(QStringLiteral("Could not read b.json: ")));
+
+    ASSERT_TRUE(QFile::remove(inPath(QStringLiteral("Rejected"))));
+    EXPECT_EQ(m_service.drain(), (QList<Outcome>(3, Outcome::rejected())));
+    EXPECT_EQ(entriesOf(inboxPath()), QStringList {QStringLiteral("Rejected")});
+    EXPECT_EQ(entriesOf(rejectedPath()), names);
+}
+
+// Deferred files (the store could not take them) are tried again on a timer, not only on the next
+// push: the retry rings without a name, ever less often while the store stays unwritable.
+TEST_F(InboxFixture, RetriesDeferredFilesOnATimer)
+{
+    using std::chrono::milliseconds;
+    int rings = 0;
+    m_service.start([&](const std::optional<QString> &fileName) {
+        EXPECT_FALSE(fileName.has_value());
+        ++rings;
+        m_service.drain();
+    });
+    const InboxPayload item = payload(secret);
+    const QString name = putPayload(item);
+    m_deliveryFailure = QStringLiteral("The library is read-only.");
+    EXPECT_EQ(m_service.drain(), QList<Outcome> {Outcome::deferred()});
+    EXPECT_TRUE(m_service.isRetryPending());
+
+    m_scheduler.advance(InboxService::firstRetryDelay - milliseconds(1));
+    EXPECT_EQ(rings, 0);
+    m_scheduler.advance(milliseconds(1));
+    EXPECT_EQ(rings, 1);
+    m_scheduler.advance(InboxService::firstRetryDelay * 2 - milliseconds(1));
+    EXPECT_EQ(rings, 1) << "the second wait is longer";
+    m_scheduler.advance(milliseconds(1));
+    EXPECT_EQ(rings, 2);
+    m_scheduler.advance(InboxService::longestRetryDelay * 10);
+    const int ringsWhileFailing = rings;
+    EXPECT_LE(ringsWhileFailing, 2 + 5 + 10) << "the waits grow to the longest and stay there";
+
+    m_deliveryFailure.reset();
+    m_scheduler.advance(InboxService::longestRetryDelay);
+    EXPECT_EQ(rings, ringsWhileFailing + 1);
+    EXPECT_EQ(m_delivered, QList<InboxPayload> {item});
+    EXPECT_FALSE(existsNoFollow(inPath(name)));
+    EXPECT_FALSE(m_service.isRetryPending());
+    m_scheduler.advance(InboxService::longestRetryDelay * 2);
+    EXPECT_EQ(rings, ringsWhileFailing + 1) << "nothing is deferred any more";
+
+    m_deliveryFailure = QStringLiteral("The library is read-only.");
+    putPayload(payload(QStringLiteral("later")));
+    EXPECT_EQ(m_service.drain(), QList<Outcome> {Outcome::deferred()});
+    m_scheduler.advance(InboxService::firstRetryDelay);
+    EXPECT_EQ(rings, ringsWhileFailing + 2) << "a new failure starts from the first wait again";
+    m_service.stop();
+    m_scheduler.advance(InboxService::longestRetryDelay * 2);
+    EXPECT_EQ(rings, ringsWhileFailing + 2) << "a stopped service retries nothing";
+}
+
+// A push killed between creating and renaming its hidden temporary file leaves it behind: such
+// files of ours that nobody touched for an hour go at start; everything else stays.
+TEST_F(InboxFixture, RemovesStaleTemporaryFilesOfKilledPushesAtStart)
+{
+    const QByteArray inbox = QFile::encodeName(inboxPath());
+    const QDateTime now = m_scheduler.now();
+    const auto age = [&](const QString &name, qint64 seconds) {
+        const timespec times[2] = {{now.toSecsSinceEpoch() - seconds, 0}, {now.toSecsSinceEpoch() - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, inbox + '/' + QFile::encodeName(name), times, AT_SYMLINK_NOFOLLOW), 0)
+            << name.toStdString();
+    };
+    const QString stale = QStringLiteral(".3F2504E0-4F89-41D3-9A0C-0305E82C3301.json.a1B2c3");
+    const QString fresh = QStringLiteral(".3F2504E0-4F89-41D3-9A0C-0305E82C3302.json.x9Y8z7");
+    const QString staleLink = QStringLiteral(".3F2504E0-4F89-41D3-9A0C-0305E82C3303.json.abcdef");
+    const QString otherHidden = QStringLiteral(".notes.json.abcdef");
+    const QString hiddenPayload = QStringLiteral(".3F2504E0-4F89-41D3-9A0C-0305E82C3304.json");
+    for (const QString &name : {stale, fresh, otherHidden, hiddenPayload})
+        putFile(name, "{\"content\"");
+    ASSERT_EQ(::symlink("gone", inbox + '/' + QFile::encodeName(staleLink)), 0);
+    age(stale, 3601);
+    age(fresh, 3599);
+    age(staleLink, 7200);
+    age(otherHidden, 7200);
+    age(hiddenPayload, 7200);
+
+    m_service.start([](const std::optional<QString> &) {});
+    EXPECT_EQ(entriesOf(inboxPath()), (QStringList {fresh, staleLink, hiddenPayload, otherHidden}));
+    EXPECT_TRUE(m_log.lines().isEmpty());
+    EXPECT_EQ(m_service.removeStaleTemporaryFiles(), 0);
+
+    m_scheduler.advance(std::chrono::minutes(1));
+    EXPECT_EQ(m_service.removeStaleTemporaryFiles(), 1) << "an hour has passed for the second one";
+    EXPECT_FALSE(existsNoFollow(inPath(fresh)));
 }
 
 TEST_F(InboxFixture, DefersWhenTheDeliveryFailsAndOffersTheFileAgain)

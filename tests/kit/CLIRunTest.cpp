@@ -53,6 +53,10 @@ struct FakeRun
     QString inbox() const { return root.filePath(QStringLiteral("Inbox")); }
 
     int main(const QStringList &arguments) { return QuorvelleCLI::main(arguments, environment()); }
+    int mainWithArgumentBytes(const QList<QByteArray> &arguments)
+    {
+        return QuorvelleCLI::mainWithArgumentBytes(arguments, environment());
+    }
 
     std::optional<InboxPayload> onlyPayload() const
     {
@@ -188,6 +192,47 @@ TEST(CLIRun, FailsWithTheStatusAndMessageOfEachError)
     EXPECT_EQ(atLimit.main({}), 0);
     ASSERT_TRUE(atLimit.onlyPayload().has_value());
     EXPECT_EQ(atLimit.onlyPayload()->content.size(), QuorvelleInbox::maxContentBytes);
+}
+
+// The process's arguments are bytes: one that is not UTF-8 is refused like such bytes on standard
+// input, never stored with U+FFFD in its place; parsing and help still come first.
+TEST(CLIRun, RefusesArgumentBytesThatAreNotUtf8)
+{
+    const QString notUtf8 = QStringLiteral("quorvelle: The input is not valid UTF-8 text.");
+    struct Row
+    {
+        const char *what;
+        QList<QByteArray> arguments;
+        int status;
+        QStringList errors;
+        QString content;
+    };
+    const Row rows[] = {
+        {"text word", {"caf\xE9"}, 65, {notUtf8}, {}},
+        {"one of several words", {"ok", "\xC3\x28"}, 65, {notUtf8}, {}},
+        {"title", {"-t", "\xFF", "body"}, 65, {notUtf8}, {}},
+        {"folder", {"--folder", "a\xED\xA0\x80", "body"}, 65, {notUtf8}, {}},
+        {"tags", {"--tags", "x,\xF8", "body"}, 65, {notUtf8}, {}},
+        {"after --", {"--", "\xC0\xAF"}, 65, {notUtf8}, {}},
+        {"help still answers", {"--help", "\xFF"}, 0, {}, {}},
+        {"a parser failure comes first", {"-x", "\xFF"}, 64, {QStringLiteral("quorvelle: Unknown option -x."), hint},
+            {}},
+        {"valid UTF-8 is stored as given", {"caf\xC3\xA9", "\xF0\x9F\x91\x8D"}, 0, {},
+            QStringLiteral("caf\u00E9 \U0001F44D")},
+    };
+    for (const Row &row : rows) {
+        FakeRun fake;
+        EXPECT_EQ(fake.mainWithArgumentBytes(row.arguments), row.status) << row.what;
+        EXPECT_EQ(fake.errors, row.errors) << row.what;
+        if (row.content.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(fake.inbox())) << row.what << ": nothing is written";
+            EXPECT_TRUE(fake.rung.isEmpty()) << row.what;
+        } else {
+            const auto payload = fake.onlyPayload();
+            ASSERT_TRUE(payload.has_value()) << row.what;
+            EXPECT_EQ(payload->content, row.content) << row.what;
+        }
+    }
 }
 
 TEST(CLIRun, ReportsFileAndInboxFailures)

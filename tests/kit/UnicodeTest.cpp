@@ -1,5 +1,7 @@
 #include "kit/Unicode.h"
 
+#include "tests/support/ScopedLocale.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTextBoundaryFinder>
@@ -323,9 +325,8 @@ TEST(Unicode, LocaleCollationIgnoresCaseAndFollowsTheDefaultLocale)
     EXPECT_LT(Unicode::localeCompare(u"apple", u"Banana"), 0);
     EXPECT_EQ(Unicode::localeCompare(u"apple", u"APPLE"), 0);
     EXPECT_LT(Unicode::localeCompare(u"\u00E9clair", u"zebra"), 0);
-    EXPECT_GT(Unicode::localeCompare(u"Folder 2", u"Folder 10"), 0);
-    EXPECT_LT(Unicode::localeStandardCompare(u"Folder 2", u"Folder 10"), 0);
-    EXPECT_LT(Unicode::localeStandardCompare(u"alpha", u"Beta"), 0);
+    EXPECT_LT(Unicode::localeCompare(u"Folder 2", u"Folder 10"), 0) << "one collation, numeric everywhere";
+    EXPECT_LT(Unicode::localeCompare(u"alpha", u"Beta"), 0);
 
     // Swedish sorts "ö" after "z"; the cached collator must follow a change of the default.
     const QLocale saved;
@@ -334,6 +335,37 @@ TEST(Unicode, LocaleCollationIgnoresCaseAndFollowsTheDefaultLocale)
     EXPECT_GT(Unicode::localeCompare(u"\u00F6l", u"zebra"), 0);
     QLocale::setDefault(saved);
     EXPECT_LT(Unicode::localeCompare(u"\u00F6l", u"zebra"), 0);
+}
+
+// Sort keys stand in for comparisons when a long run is sorted: in every locale, the C locale
+// of a service or a bare shell included, a key comparison must give the comparison's answer, and
+// both the order users expect (case ignored, digits by value).
+TEST(Unicode, SortKeysAgreeWithComparisonsInEveryLocale)
+{
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden)};
+    const QString texts[] = {QStringLiteral("apple"), QStringLiteral("Apple"), QStringLiteral("APPLE pie"),
+        QStringLiteral("Banana"), QStringLiteral("banana"), QStringLiteral("Folder 2"), QStringLiteral("Folder 10"),
+        QStringLiteral("folder 9"), QStringLiteral("\u00E9clair"), QStringLiteral("Eclair"), QStringLiteral("zebra"),
+        QStringLiteral("\u00F6l"), QStringLiteral("r-w"), QStringLiteral("r w"), QStringLiteral("\u6771\u4EAC"),
+        QStringLiteral("\U0001F44D"), QString()};
+    for (const QLocale &locale : locales) {
+        ScopedLocale pinned(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_LT(Unicode::localeCompare(u"apple", u"Banana"), 0);
+        EXPECT_EQ(Unicode::localeCompare(u"apple", u"APPLE"), 0);
+        EXPECT_LT(Unicode::localeCompare(u"Folder 2", u"Folder 10"), 0);
+        EXPECT_LT(Unicode::localeCompare(u"\u00E9clair", u"zebra"), 0);
+        for (const QString &a : texts) {
+            const QCollatorSortKey aKey = Unicode::localeSortKey(a);
+            for (const QString &b : texts) {
+                const int byCompare = Unicode::localeCompare(a, b);
+                const int byKey = aKey.compare(Unicode::localeSortKey(b));
+                EXPECT_EQ((byCompare > 0) - (byCompare < 0), (byKey > 0) - (byKey < 0))
+                    << a.toStdString() << " vs " << b.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Unicode, NulRemoval)

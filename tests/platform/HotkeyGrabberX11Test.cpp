@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -181,6 +182,77 @@ TEST_F(HotkeyGrabberX11Test, StillFiresAfterAKeyboardLayoutSwitch)
     fired.clear();
     chord({xAltL}, xSpace);
     EXPECT_EQ(firedAfterSettling(), QList<quint32> {1});
+}
+
+// Moves NumLock to another modifier (as a keyboard change can) and back.
+class NumLockModifier
+{
+public:
+    // `modifier` counts from Shift (0) to Mod5 (7).
+    explicit NumLockModifier(int modifier)
+    {
+        xcb_connection_t *c = X11Session::connection();
+        xcb_get_modifier_mapping_reply_t *reply
+            = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+        m_perModifier = reply->keycodes_per_modifier;
+        const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply);
+        m_original.assign(codes, codes + 8 * m_perModifier);
+        std::free(reply);
+        std::vector<xcb_keycode_t> moved = m_original;
+        for (xcb_keycode_t &code : moved) {
+            if (code == xNumLock)
+                code = 0;
+        }
+        for (int i = 0; i < m_perModifier; ++i) {
+            if (!moved[modifier * m_perModifier + i]) {
+                moved[modifier * m_perModifier + i] = xNumLock;
+                break;
+            }
+        }
+        ok = set(moved);
+    }
+    ~NumLockModifier() { set(m_original); }
+    bool ok = false;
+
+private:
+    bool set(const std::vector<xcb_keycode_t> &codes)
+    {
+        xcb_connection_t *c = X11Session::connection();
+        xcb_set_modifier_mapping_reply_t *reply = xcb_set_modifier_mapping_reply(
+            c, xcb_set_modifier_mapping(c, quint8(m_perModifier), codes.data()), nullptr);
+        const bool done = reply && reply->status == XCB_MAPPING_STATUS_SUCCESS;
+        std::free(reply);
+        return done;
+    }
+    int m_perModifier = 0;
+    std::vector<xcb_keycode_t> m_original;
+};
+
+TEST_F(HotkeyGrabberX11Test, AGrabRefusedWhenMadeAgainAfterAKeyboardChangeIsReported)
+{
+    QList<QPair<quint32, qint32>> lost;
+    grabber->setLossHandler([&](quint32 id, qint32 status) { lost.append({id, status}); });
+    ASSERT_EQ(grabber->grab(1, 49, optionMask), 0);
+    ASSERT_EQ(grabber->grab(2, 8, optionMask | controlMask), 0);
+
+    // Another client holds Alt+Space with Mod3, a variant that is ours only once NumLock is Mod3.
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    ASSERT_EQ(xcb_request_check(other,
+                  xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_3, xSpace, XCB_GRAB_MODE_ASYNC,
+                      XCB_GRAB_MODE_ASYNC)),
+        nullptr);
+
+    NumLockModifier numLockOnMod3(5); // Shift, Lock, Control, Mod1, Mod2, Mod3
+    ASSERT_TRUE(numLockOnMod3.ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lost.isEmpty(); }, 5000)) << "no loss reported";
+    EXPECT_EQ(lost, (QList<QPair<quint32, qint32>> {{1, HotkeyGrabber::alreadyHeldStatus}}));
+    // The lost grab fires no more; the other one still does.
+    chord({xAltL}, xSpace);
+    chord({xAltL, 133}, xC);
+    EXPECT_EQ(firedAfterSettling(), QList<quint32> {2});
+    xcb_disconnect(other);
 }
 
 } // namespace

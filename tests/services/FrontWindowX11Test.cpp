@@ -1,12 +1,14 @@
 #include "tests/services/X11Fixture.h"
 
+#include <xcb/xcb.h>
+
 namespace {
 
 class FrontWindowX11Test : public X11Fixture
 {
 };
 
-TEST_F(FrontWindowX11Test, DescribesTheActiveWindowAndHandsTheFocusBack)
+TEST_F(FrontWindowX11Test, DescribesTheActiveWindowAndHandsBackOnlyAFocusLostToTheRoot)
 {
     TargetProcess editor({QStringLiteral("--class"), QStringLiteral("QuorvelleProbe")});
     TargetProcess other({});
@@ -29,8 +31,21 @@ TEST_F(FrontWindowX11Test, DescribesTheActiveWindowAndHandsTheFocusBack)
     EXPECT_GT(frame->width(), 0);
     EXPECT_GT(frame->height(), 0);
 
+    // A window the user brought forward keeps the focus: the paste's target check stops instead.
     ASSERT_TRUE(other.activate());
     ASSERT_EVENTUALLY(windows.current() && windows.current()->window == other.window);
+    const std::optional<FrontWindow> otherFront = windows.current();
+    windows.restoreFocus(front->window, front->focus);
+    QTest::qWait(300); // nothing is to happen; give the window manager time to do it anyway
+    ASSERT_TRUE(windows.current());
+    EXPECT_EQ(windows.current()->window, other.window);
+    EXPECT_EQ(windows.current()->focus, otherFront->focus);
+
+    // A focus fallen to the root window is handed back.
+    xcb_connection_t *c = X11Session::connection();
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, X11Session::rootWindow(), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    ASSERT_EVENTUALLY(!windows.current() || windows.current()->focus == 0);
     windows.restoreFocus(front->window, front->focus);
     EXPECT_EVENTUALLY(windows.current() && windows.current()->window == editor.window);
     InsertionTarget target;

@@ -44,7 +44,7 @@ TEST_F(KeystrokePosterX11Test, ThePasteKeyFollowsTheLayoutAndFallsBackToTheUsPos
     EXPECT_EQ(sink.keycode(KeystrokeSink::NamedKey::letterV), 55u);
 }
 
-TEST_F(KeystrokePosterX11Test, AModifierTheUserHoldsIsReleasedBeforeThePaste)
+TEST_F(KeystrokePosterX11Test, AModifierTheUserHoldsIsReleasedBeforeThePasteAndPressedAgainAfterIt)
 {
     TargetProcess recorder({QStringLiteral("--keys")});
     ASSERT_TRUE(recorder.waitReady());
@@ -59,14 +59,27 @@ TEST_F(KeystrokePosterX11Test, AModifierTheUserHoldsIsReleasedBeforeThePaste)
     EXPECT_EQ(recorder.keys[0].keycode, 55u);
     EXPECT_EQ(recorder.keys[0].state, 0x4u) << "Control alone, not Control+Alt";
 
-    // Every press was paired with its release: no key is left down.
+    // Every press was paired with its release, and the Alt the user still holds is down again
+    // in the server's state: no other key is down, and that one is.
     xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     ASSERT_TRUE(keymap);
-    bool anyDown = false;
-    for (quint8 byte : keymap->keys)
-        anyDown = anyDown || byte != 0;
+    QList<int> down;
+    for (int code = 0; code < 256; ++code) {
+        if ((keymap->keys[code / 8] >> (code % 8)) & 1)
+            down.append(code);
+    }
     std::free(keymap);
-    EXPECT_FALSE(anyDown);
+    EXPECT_EQ(down, QList<int> {xAltL});
+
+    // The next key the user types still carries the held Alt.
+    recorder.keys.clear();
+    xcb_test_fake_input(c, XCB_KEY_PRESS, 38, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, 38, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, xAltL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    ASSERT_EVENTUALLY(!recorder.keys.isEmpty());
+    EXPECT_EQ(recorder.keys[0].keycode, 38u);
+    EXPECT_EQ(recorder.keys[0].state & 0x8u, 0x8u) << "Alt (Mod1) held for the user's next key";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/PasteboardBorrower.h"
 
+#include "tests/support/BorrowNow.h"
 #include "tests/support/FakeClipboardPort.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
 TEST_F(PasteboardBorrowerTest, RestoresEveryFormatInOrderAndRecordsTheRestoration)
 {
     clipboard.userCopies(userContents());
-    const qint64 token = borrower.borrow();
+    const qint64 token = borrowNow(borrower);
     ASSERT_EQ(borrower.original()->items.size(), 1);
     EXPECT_EQ(borrower.original()->items[0].representations, userContents());
     ourWrite(token);
@@ -48,7 +49,7 @@ TEST_F(PasteboardBorrowerTest, RestoresEveryFormatInOrderAndRecordsTheRestoratio
 TEST_F(PasteboardBorrowerTest, AUserCopyAfterOurWriteIsKept)
 {
     clipboard.userCopies(userContents());
-    const qint64 token = borrower.borrow();
+    const qint64 token = borrowNow(borrower);
     ourWrite(token);
     clipboard.userCopiesText(QStringLiteral("newer"));
 
@@ -61,10 +62,10 @@ TEST_F(PasteboardBorrowerTest, AUserCopyAfterOurWriteIsKept)
 TEST_F(PasteboardBorrowerTest, ANestedBorrowKeepsTheUsersSnapshotAndOutdatesTheOlderToken)
 {
     clipboard.userCopies(userContents());
-    const qint64 first = borrower.borrow();
+    const qint64 first = borrowNow(borrower);
     ourWrite(first, QStringLiteral("first"));
     const int readsAfterFirst = clipboard.reads;
-    const qint64 second = borrower.borrow();
+    const qint64 second = borrowNow(borrower);
     EXPECT_EQ(clipboard.reads, readsAfterFirst) << "no snapshot of our own write";
 
     EXPECT_FALSE(borrower.restore(first));
@@ -77,7 +78,7 @@ TEST_F(PasteboardBorrowerTest, ANestedBorrowKeepsTheUsersSnapshotAndOutdatesTheO
 TEST_F(PasteboardBorrowerTest, RestoreWithoutARecordedWriteWritesNothingButEndsTheBorrow)
 {
     clipboard.userCopies(userContents());
-    const qint64 token = borrower.borrow();
+    const qint64 token = borrowNow(borrower);
     const qint64 before = clipboard.changeCount();
     EXPECT_FALSE(borrower.restore(token));
     EXPECT_EQ(clipboard.changeCount(), before);
@@ -89,7 +90,7 @@ TEST_F(PasteboardBorrowerTest, RestoreWithoutARecordedWriteWritesNothingButEndsT
 
 TEST_F(PasteboardBorrowerTest, AnEmptyClipboardComesBackEmpty)
 {
-    const qint64 token = borrower.borrow();
+    const qint64 token = borrowNow(borrower);
     EXPECT_TRUE(borrower.original()->items.isEmpty());
     ourWrite(token);
     EXPECT_TRUE(borrower.restore(token));
@@ -100,7 +101,7 @@ TEST_F(PasteboardBorrowerTest, AnEmptyClipboardComesBackEmpty)
 TEST_F(PasteboardBorrowerTest, ARefusedRestoreLeavesTheClipboardEmpty)
 {
     clipboard.userCopies(userContents());
-    const qint64 token = borrower.borrow();
+    const qint64 token = borrowNow(borrower);
     ourWrite(token);
     clipboard.refusesWrites = true;
     EXPECT_FALSE(borrower.restore(token));
@@ -111,19 +112,19 @@ TEST_F(PasteboardBorrowerTest, ARefusedRestoreLeavesTheClipboardEmpty)
 TEST_F(PasteboardBorrowerTest, CurrentTextIsTheUsersWhileWeOwnTheClipboard)
 {
     clipboard.userCopies(userContents());
-    EXPECT_EQ(borrower.currentText(), QStringLiteral("user text"));
-    const qint64 token = borrower.borrow();
+    EXPECT_EQ(currentTextNow(borrower), QStringLiteral("user text"));
+    const qint64 token = borrowNow(borrower);
     ourWrite(token);
-    EXPECT_EQ(borrower.currentText(), QStringLiteral("user text"));
+    EXPECT_EQ(currentTextNow(borrower), QStringLiteral("user text"));
     borrower.restore(token);
 
     // The saved first item without plain text gives none, not our text on the clipboard.
     clipboard.userCopies({{richType, QByteArrayLiteral("<i>x</i>")}});
-    const qint64 second = borrower.borrow();
+    const qint64 second = borrowNow(borrower);
     ourWrite(second);
-    EXPECT_EQ(borrower.currentText(), std::nullopt);
+    EXPECT_EQ(currentTextNow(borrower), std::nullopt);
     clipboard.userCopiesText(QStringLiteral("later"));
-    EXPECT_EQ(borrower.currentText(), QStringLiteral("later"));
+    EXPECT_EQ(currentTextNow(borrower), QStringLiteral("later"));
 }
 
 TEST(PasteboardSnapshotTest, PlainTextIsNoneForInvalidUtf8AndCountsUnreadableFormats)
@@ -137,7 +138,31 @@ TEST(PasteboardSnapshotTest, PlainTextIsNoneForInvalidUtf8AndCountsUnreadableFor
     FakeClipboardPort clipboard;
     clipboard.userCopiesText(QStringLiteral("x"));
     clipboard.unreadableCount = 2;
-    EXPECT_EQ(PasteboardSnapshot::capture(clipboard).unreadableRepresentationCount, 2);
+    std::optional<PasteboardSnapshot> captured;
+    PasteboardSnapshot::capture(clipboard, [&](std::optional<PasteboardSnapshot> s) { captured = std::move(s); });
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->unreadableRepresentationCount, 2);
+    EXPECT_EQ(clipboard.readTimeouts, QList {PasteboardSnapshot::readTimeout});
+}
+
+// A hung owner: the borrow waits for the bounded read, then goes on without a snapshot, and the
+// restore leaves the clipboard alone instead of emptying it.
+TEST_F(PasteboardBorrowerTest, AClipboardThatCouldNotBeReadIsNeverRestored)
+{
+    clipboard.userCopies(userContents());
+    clipboard.holdReads = true;
+    std::optional<qint64> token;
+    borrower.borrow([&](qint64 t) { token = t; });
+    EXPECT_FALSE(token) << "the borrow waits for the read";
+    clipboard.answerReads(false);
+    ASSERT_TRUE(token);
+    EXPECT_FALSE(borrower.original());
+
+    ourWrite(*token);
+    EXPECT_FALSE(borrower.ownedChangeCount()) << "nothing saved, so nothing is owned";
+    clipboard.userCopies(userContents());
+    EXPECT_FALSE(borrower.restore(*token));
+    EXPECT_EQ(clipboard.formats(), userContents());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "services/PasteboardBorrower.h"
 #include "tests/support/CallLog.h"
+#include "tests/support/BorrowNow.h"
 #include "tests/support/FakeClipboardPort.h"
 #include "tests/support/FakeFrontWindowProvider.h"
 #include "tests/support/FakeInputActivity.h"
@@ -82,6 +83,25 @@ TEST_F(SelectionCaptureServiceTest, TheFrontApplicationsPrimarySelectionIsReadWi
     EXPECT_EQ((*outcome)->sourceBundleId, QStringLiteral("editor"));
     EXPECT_TRUE(log.entries().isEmpty());
     EXPECT_EQ(clipboard.reads, 0);
+}
+
+// The front application's PRIMARY is read with its own short bound; when its owner does not
+// answer in it, the capture goes on with the copy instead of waiting.
+TEST_F(SelectionCaptureServiceTest, APrimarySelectionNotHandedOverInTimeFallsBackToTheCopy)
+{
+    selection.owner = frontPid;
+    selection.selected = QStringLiteral("selected text");
+    selection.holdReads = true;
+    const auto &outcome = capture();
+    EXPECT_EQ(
+        selection.lastTimeout, std::chrono::milliseconds(SelectionCaptureService::selectionReadTimeoutMilliseconds));
+    EXPECT_FALSE(outcome) << "the capture waits for the read";
+    EXPECT_TRUE(service.isCapturing());
+    selection.answerReads(false);
+    scheduler.advance(1000ms);
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_EQ((*outcome)->text, QStringLiteral("copied text"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("user clip"));
 }
 
 TEST_F(SelectionCaptureServiceTest, OtherwiseCopiesOnceNoKeyIsDownAndGivesTheClipboardBack)
@@ -215,7 +235,7 @@ TEST_F(SelectionCaptureServiceTest, ANewerBorrowDuringTheWaitOutdatesTheCapture)
 {
     sink.onPost = [this](const QString &) {
         scheduler.after(20ms, [this] {
-            borrower.borrow();
+            borrowNow(borrower);
             clipboard.userCopiesText(applicationSelection);
         });
     };

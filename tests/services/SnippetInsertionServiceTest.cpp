@@ -32,7 +32,7 @@ public:
         // The target fetches our text right after the paste keystroke, as a real one does.
         sink.onPost = [this](const QString &stroke) {
             if (fetchOnPaste && (stroke.endsWith(QLatin1String("+v")) || stroke == QLatin1String("Shift+Insert")))
-                (stroke == QLatin1String("Shift+Insert") ? primary : clipboard).targetFetches();
+                (stroke == QLatin1String("Shift+Insert") ? primary : clipboard).fetchedBy(windows.front->window);
         };
     }
 
@@ -43,7 +43,12 @@ public:
     {
         auto &slot = outcomes.emplace_back();
         service.insert(
-            text, caretRewind, mode, given ? *given : target(), [this] { log.record(QStringLiteral("hide")); },
+            text, caretRewind, mode, given ? *given : target(),
+            [this] {
+                log.record(QStringLiteral("hide"));
+                if (onHide)
+                    onHide();
+            },
             [this, &slot](InsertionOutcome outcome) {
                 slot = outcome;
                 log.record(QStringLiteral("done"));
@@ -61,6 +66,7 @@ public:
     FakeFrontWindowProvider windows {&log};
     bool trusted = true;
     bool fetchOnPaste = true;
+    std::function<void()> onHide;
     InsertionSettings settings;
     std::list<std::optional<InsertionOutcome>> outcomes;
     SnippetInsertionService service {SnippetInsertionService::Dependencies {
@@ -95,7 +101,6 @@ TEST_F(SnippetInsertionServiceTest, PastesRewindsTheCaretAndRestoresTheUsersClip
     EXPECT_EQ(log.entries(),
         (QStringList {
             "@0 hide",
-            "@0 restoreFocus 7",
             "@60 clipboard.write " + ourTypes,
             "@60 Ctrl+v",
             "@140 Left",
@@ -122,18 +127,19 @@ TEST_F(SnippetInsertionServiceTest, OurWriteCarriesTheMarkersOnlyWhilePreserving
     const auto &outcome = insert(QStringLiteral("kept"));
     scheduler.advance(2000ms);
     EXPECT_EQ(outcome, InsertionOutcome::pasted);
-    EXPECT_EQ(log.entries(),
-        (QStringList {
-            "@2000 hide", "@2000 restoreFocus 7", "@2060 clipboard.write text/plain", "@2060 Ctrl+v", "@2060 done"}));
+    EXPECT_EQ(
+        log.entries(), (QStringList {"@2000 hide", "@2060 clipboard.write text/plain", "@2060 Ctrl+v", "@2060 done"}));
     EXPECT_EQ(clipboard.text(), QStringLiteral("kept"));
 }
 
 TEST_F(SnippetInsertionServiceTest, TheRestoreWaitsForTheTargetToFetchOurText)
 {
-    fetchOnPaste = false;
+    // A clipboard manager reads every new clipboard at once: its fetch is not the target's.
+    const quint64 clipboardManager = 99;
+    sink.onPost = [&](const QString &) { clipboard.fetchedBy(clipboardManager); };
     const auto &late = insert(QStringLiteral("a"));
     scheduler.advance(400ms);
-    clipboard.targetFetches();
+    clipboard.fetchedBy(7);
     scheduler.advance(1000ms);
     EXPECT_EQ(late, InsertionOutcome::pasted);
     EXPECT_TRUE(log.entries().contains("@410 clipboard.write text/plain,application/x-quorvelle-test"))
@@ -145,6 +151,105 @@ TEST_F(SnippetInsertionServiceTest, TheRestoreWaitsForTheTargetToFetchOurText)
     EXPECT_EQ(never, InsertionOutcome::pasted);
     EXPECT_TRUE(log.entries().contains("@2610 clipboard.write text/plain,application/x-quorvelle-test"))
         << "at most one second after the restore delay: " << log.entries().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SnippetInsertionServiceTest, TheFocusIsHandedBackOnlyWhenItFellToTheRoot)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(SnippetInsertionServiceTest &)> onHide;
+        InsertionOutcome outcome;
+        quint64 frontAfter;
+        bool handedBack;
+    };
+    const Row rows[] = {
+        {"the target still in front", {}, InsertionOutcome::pasted, 7, false},
+        {"another window activated after the panel showed",
+            [](SnippetInsertionServiceTest &t) { t.windows.front = FakeFrontWindowProvider::window(8, 1); },
+            InsertionOutcome::stopped, 8, false},
+        {"the focus fell to the root", [](SnippetInsertionServiceTest &t) { t.windows.focusFallsToRoot(); },
+            InsertionOutcome::pasted, 7, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        clipboard.userCopies(userContents());
+        sink.strokes.clear();
+        log.clear();
+        onHide = [&] {
+            if (row.onHide)
+                row.onHide(*this);
+        };
+        const auto &outcome = insert(QStringLiteral("x"));
+        scheduler.advance(2000ms);
+        EXPECT_EQ(outcome, row.outcome);
+        EXPECT_EQ(
+            log.entries().contains(QStringLiteral("@%1 restoreFocus 7").arg(scheduler.monotonicMilliseconds() - 2000)),
+            row.handedBack)
+            << log.entries().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(windows.front);
+        EXPECT_EQ(windows.front->window, row.frontAfter);
+        EXPECT_EQ(sink.strokes.isEmpty(), row.outcome == InsertionOutcome::stopped);
+    }
+}
+
+TEST_F(SnippetInsertionServiceTest, TheRestoreWaitsWhileTheTargetAsksInADialog)
+{
+    // The terminal reads our text, then asks in a window of its own; once confirmed it either reads
+    // our text again or puts the confirmed text on the clipboard itself and pastes it from there.
+    const FrontWindow dialog = FakeFrontWindowProvider::window(8, 4242);
+    sink.onPost = [&](const QString &) {
+        clipboard.fetchedBy(7);
+        windows.front = dialog;
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void(SnippetInsertionServiceTest &)> confirm;
+        bool restoredAtOnce;
+    };
+    const Row rows[] = {
+        {"reads it again", [](SnippetInsertionServiceTest &t) { t.clipboard.fetchedBy(7); }, false},
+        {"copies it itself",
+            [](SnippetInsertionServiceTest &t) {
+                t.clipboard.userCopiesText(QStringLiteral("one\ntwo"));
+                t.clipboard.ownerWindow = 7;
+            },
+            true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        const auto &confirmed = insert(QStringLiteral("one\ntwo"));
+        scheduler.advance(10000ms);
+        EXPECT_FALSE(confirmed.has_value()) << "still asking";
+        EXPECT_EQ(clipboard.text(), QStringLiteral("one\ntwo"));
+        if (row.restoredAtOnce)
+            row.confirm(*this);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        scheduler.advance(500ms);
+        if (!row.restoredAtOnce) {
+            EXPECT_FALSE(confirmed.has_value()) << "closed, but our text not fetched again yet";
+            row.confirm(*this);
+            scheduler.advance(100ms);
+        }
+        EXPECT_EQ(confirmed, InsertionOutcome::pasted);
+        EXPECT_EQ(clipboard.formats(), userContents());
+    }
+
+    // A dialog left open: the user's clipboard comes back after 30 s all the same.
+    log.clear();
+    const qint64 start = scheduler.monotonicMilliseconds();
+    const auto &abandoned = insert(QStringLiteral("three\nfour"));
+    scheduler.advance(29000ms);
+    EXPECT_FALSE(abandoned.has_value());
+    scheduler.advance(2000ms);
+    EXPECT_EQ(abandoned, InsertionOutcome::pasted);
+    EXPECT_EQ(clipboard.formats(), userContents());
+    EXPECT_TRUE(log.entries().contains(
+        QStringLiteral("@%1 clipboard.write text/plain,application/x-quorvelle-test").arg(start + 60 + 150 + 30000)))
+        << log.entries().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SnippetInsertionServiceTest, TheRestoreDelayIsClampedToTheSettingsRange)
@@ -167,14 +272,15 @@ TEST_F(SnippetInsertionServiceTest, TheRestoreDelayIsClampedToTheSettingsRange)
     }
 }
 
-TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboardUntouched)
+struct StopRow
 {
-    struct Row
-    {
-        const char *name;
-        std::function<void(SnippetInsertionServiceTest &)> during;
-    };
-    const Row rows[] = {
+    const char *name;
+    std::function<void(SnippetInsertionServiceTest &)> during;
+};
+
+const QList<StopRow> &stopRows()
+{
+    static const QList<StopRow> rows {
         {"focus moved to another window",
             [](SnippetInsertionServiceTest &t) { t.windows.front = FakeFrontWindowProvider::window(8, 4242); }},
         {"focus moved inside the application", [](SnippetInsertionServiceTest &t) { t.windows.front->focus = 9; }},
@@ -184,7 +290,12 @@ TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboard
         {"the user copied", [](SnippetInsertionServiceTest &t) { t.clipboard.userCopiesText(QStringLiteral("mine")); }},
         {"direct paste became unavailable", [](SnippetInsertionServiceTest &t) { t.trusted = false; }},
     };
-    for (const Row &row : rows) {
+    return rows;
+}
+
+TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboardUntouched)
+{
+    for (const StopRow &row : stopRows()) {
         SCOPED_TRACE(row.name);
         windows.front = FakeFrontWindowProvider::window(7, 4242);
         clipboard.userCopies(userContents());
@@ -200,6 +311,49 @@ TEST_F(SnippetInsertionServiceTest, EachStopConditionLeavesTheTargetAndClipboard
         EXPECT_TRUE(log.entries().first().endsWith(QLatin1String(" done")));
         EXPECT_EQ(clipboard.formats(), before);
     }
+}
+
+// Saving the user's clipboard can wait up to its bound for a slow owner: every check is made
+// again after it, and a stop then still writes nothing and posts no key.
+TEST_F(SnippetInsertionServiceTest, EachStopConditionIsCheckedAgainAfterTheClipboardWasSaved)
+{
+    for (const StopRow &row : stopRows()) {
+        SCOPED_TRACE(row.name);
+        windows.front = FakeFrontWindowProvider::window(7, 4242);
+        clipboard.userCopies(userContents());
+        trusted = true;
+        clipboard.holdReads = true;
+        const auto &outcome = insert(QStringLiteral("x"));
+        scheduler.advance(100ms);
+        ASSERT_EQ(clipboard.pendingReads(), 1);
+        EXPECT_EQ(clipboard.readTimeouts.last(), PasteboardSnapshot::readTimeout);
+        log.clear();
+        row.during(*this);
+        const QList<ClipboardFormat> before = clipboard.formats();
+        clipboard.answerReads();
+        clipboard.holdReads = false;
+        scheduler.advance(2000ms);
+        EXPECT_EQ(outcome, InsertionOutcome::stopped);
+        ASSERT_EQ(log.entries().size(), 1) << log.entries().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(clipboard.formats(), before);
+    }
+}
+
+// A clipboard whose owner did not answer in time: the paste goes on and nothing is written back
+// afterwards (a restore of nothing would empty the clipboard).
+TEST_F(SnippetInsertionServiceTest, AClipboardThatCouldNotBeSavedIsPastedOverAndNotRestored)
+{
+    clipboard.holdReads = true;
+    const auto &outcome = insert(QStringLiteral("snippet"));
+    scheduler.advance(100ms);
+    EXPECT_FALSE(outcome);
+    clipboard.answerReads(false);
+    scheduler.advance(3000ms);
+    EXPECT_EQ(outcome, InsertionOutcome::pasted);
+    EXPECT_TRUE(log.entries().join(QLatin1Char('\n')).contains(QLatin1String("Ctrl+v")))
+        << log.entries().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(clipboard.text(), QStringLiteral("snippet"));
+    EXPECT_EQ(clipboard.formats().size(), 3) << "our write, never an empty clipboard";
 }
 
 TEST_F(SnippetInsertionServiceTest, ANewerRequestStopsTheOlderOne)
@@ -273,7 +427,6 @@ TEST_F(SnippetInsertionServiceTest, TerminalsGetTheirOwnPasteKeys)
     EXPECT_EQ(log.entries(),
         (QStringList {
             "@2000 hide",
-            "@2000 restoreFocus 7",
             "@2060 clipboard.write " + ourTypes,
             "@2060 primary.write " + ourTypes,
             "@2060 Shift+Insert",

@@ -84,6 +84,12 @@ public:
         }
         return last;
     }
+    // From now on it reads every new clipboard at once, as a clipboard manager does.
+    bool watchClipboard()
+    {
+        send("watchclip");
+        return QTest::qWaitFor([this] { return m_watching; }, 5000);
+    }
     bool select(int start, int length, bool onPrimary)
     {
         const int before = m_selections;
@@ -96,6 +102,9 @@ public:
     QString text;
     int caret = -1;
     QList<Key> keys;
+    // What --paste-after read late, and what "watchclip" read at once.
+    QStringList pastes;
+    QStringList managerReads;
 
 private:
     void readLines()
@@ -113,6 +122,11 @@ private:
                 const QByteArray primary = words.value(3);
                 keys.append({words.value(1).toUInt(), words.value(2).toUInt(),
                     primary == "-" ? QString() : QString::fromUtf8(QByteArray::fromBase64(primary))});
+            } else if (kind == "pasted" || kind == "managed") {
+                (kind == "pasted" ? pastes : managerReads)
+                    .append(QString::fromUtf8(QByteArray::fromBase64(words.value(1))));
+            } else if (kind == "watching") {
+                m_watching = true;
             } else if (kind == "clipset") {
                 ++m_clipSets;
             } else if (kind == "selected") {
@@ -131,5 +145,6 @@ private:
     QProcess m_process;
     int m_clipSets = 0;
     int m_selections = 0;
+    bool m_watching = false;
     std::optional<QMap<QString, QByteArray>> m_clip;
 };

@@ -4,6 +4,7 @@
 #include "tests/support/CallLog.h"
 
 // The front window is whatever the test sets; focus hand-backs are logged as "restoreFocus <window>".
+// As on X11, the focus is handed back only when it fell to the root window or to none.
 class FakeFrontWindowProvider final : public FrontWindowProvider
 {
 public:
@@ -21,8 +22,20 @@ public:
     }
     void restoreFocus(quint64 window, quint64) override
     {
+        if (front && front->focus)
+            return;
         if (m_log)
             m_log->record(QStringLiteral("restoreFocus %1").arg(window));
+        if (m_lost && m_lost->window == window)
+            front = m_lost;
+        m_lost.reset();
+    }
+
+    // The input focus falls to the root window, as when a popup closes without a window manager.
+    void focusFallsToRoot()
+    {
+        m_lost = front;
+        front.reset();
     }
 
     static FrontWindow window(quint64 id, qint64 pid, const QString &wmClass = QStringLiteral("Editor"))
@@ -43,4 +56,5 @@ public:
 
 private:
     CallLog *m_log;
+    std::optional<FrontWindow> m_lost;
 };

@@ -7,7 +7,8 @@
 #include <QPair>
 #include <QSet>
 
-// Grabs in memory, logged as "grab <id> <key> <mods>" and "ungrab <id>"; `press` plays a key press.
+// Grabs in memory, logged as "grab <id> <key> <mods>", "ungrab <id>" and "regrab <id>"; `press`
+// plays a key press.
 class FakeHotkeyGrabber final : public HotkeyGrabber
 {
 public:
@@ -31,11 +32,29 @@ public:
         grabs.remove(id);
     }
     void setHandler(std::function<void(quint32)> handler) override { m_handler = std::move(handler); }
+    void setLossHandler(std::function<void(quint32, qint32)> handler) override { m_lossHandler = std::move(handler); }
+
+    // What a keyboard change makes the live grabber do: every grab is made again, and one that
+    // is held elsewhere by now is lost and reported.
+    void regrabAll()
+    {
+        const auto held = grabs;
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            record(QStringLiteral("regrab %1").arg(it.key()));
+            if (heldElsewhere.contains(it.value())) {
+                grabs.remove(it.key());
+                if (m_lossHandler)
+                    m_lossHandler(it.key(), alreadyHeldStatus);
+            }
+        }
+    }
 
     // A press of the combination: fires the id that holds it, if any.
     void press(quint32 keyCode, quint32 modifiers)
     {
-        for (auto it = grabs.cbegin(); it != grabs.cend(); ++it) {
+        // The handler may change the grabs.
+        const auto current = grabs;
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
             if (it.value() == qMakePair(keyCode, modifiers) && m_handler)
                 m_handler(it.key());
         }
@@ -57,4 +76,5 @@ private:
     }
     CallLog *m_log;
     std::function<void(quint32)> m_handler;
+    std::function<void(quint32, qint32)> m_lossHandler;
 };

@@ -34,6 +34,9 @@ QString toolPath();
 // `environment` overrides the test's own environment; a null value removes the variable.
 ToolResult runTool(const QStringList &arguments, const ToolInput &input = ToolInput::pipe({}),
     const QMap<QString, std::optional<QString>> &environment = {});
+// The same with arguments as raw bytes, as a shell may pass them.
+ToolResult runToolWithBytes(const QList<QByteArray> &arguments, const ToolInput &input = ToolInput::pipe({}),
+    const QMap<QString, std::optional<QString>> &environment = {});
 
 // Runs the event loop until `condition` holds or `milliseconds` pass; returns the condition.
 template <typename Condition> bool processEventsUntil(Condition condition, int milliseconds = 10000);

@@ -20,6 +20,15 @@ QString toolPath()
 ToolResult runTool(
     const QStringList &arguments, const ToolInput &input, const QMap<QString, std::optional<QString>> &environment)
 {
+    QList<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes << argument.toLocal8Bit();
+    return runToolWithBytes(bytes, input, environment);
+}
+
+ToolResult runToolWithBytes(const QList<QByteArray> &arguments, const ToolInput &input,
+    const QMap<QString, std::optional<QString>> &environment)
+{
     // The tool may exit before it has read all that is offered (too large input).
     std::signal(SIGPIPE, SIG_IGN);
     ToolResult result;
@@ -40,8 +49,7 @@ ToolResult runTool(
     envp << nullptr;
 
     QList<QByteArray> argStorage {QFile::encodeName(toolPath())};
-    for (const QString &argument : arguments)
-        argStorage << argument.toLocal8Bit();
+    argStorage << arguments;
     QList<char *> argv;
     for (QByteArray &argument : argStorage)
         argv << argument.data();

@@ -29,8 +29,17 @@ protected:
     QString inbox() const { return root.filePath(QStringLiteral("Quorvelle/Inbox")); }
     ToolResult run(const QStringList &arguments, const ToolInput &input = ToolInput::pipe({}))
     {
-        return runTool(arguments, input,
-            {{QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}});
+        return runTool(arguments, input, isolated());
+    }
+    ToolResult runWithBytes(const QList<QByteArray> &arguments, const ToolInput &input = ToolInput::pipe({}))
+    {
+        return runToolWithBytes(arguments, input, isolated());
+    }
+    QMap<QString, std::optional<QString>> isolated() const
+    {
+        // The user's bus socket in XDG_RUNTIME_DIR counts as a session bus too.
+        return {{QStringLiteral("QUORVELLE_INBOX"), inbox()}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+            {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}};
     }
     QStringList entries() const
     {
@@ -168,6 +177,18 @@ TEST_F(Tool, AnswersHelpAndRefusesBadInputWithTheRightStatus)
     }
 }
 
+// The same bytes are refused whether they come as an argument or on standard input.
+TEST_F(Tool, RefusesArgumentsThatAreNotUtf8LikeStandardInput)
+{
+    for (const QList<QByteArray> &arguments : {QList<QByteArray> {"caf\xE9"}, QList<QByteArray> {"-t", "\xFF", "x"}}) {
+        const ToolResult result = runWithBytes(arguments);
+        EXPECT_EQ(result.status, 65) << arguments.join(' ').toHex().toStdString();
+        EXPECT_EQ(result.out, QByteArray());
+        EXPECT_EQ(result.err, "quorvelle: The input is not valid UTF-8 text.\n");
+        EXPECT_FALSE(QFileInfo::exists(inbox())) << "nothing written";
+    }
+}
+
 TEST_F(Tool, StopsReadingAFifoWhoseWriterNeverStops)
 {
     const QString fifo = root.filePath(QStringLiteral("fifo"));
@@ -211,7 +232,8 @@ TEST_F(Tool, FailsWith74WhenTheInboxIsNotWritable)
     }
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const ToolResult result = runTool({QStringLiteral("text")}, ToolInput::pipe({}),
-        {{QStringLiteral("QUORVELLE_INBOX"), folder}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt}});
+        {{QStringLiteral("QUORVELLE_INBOX"), folder}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+            {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}});
     EXPECT_EQ(result.status, 74);
     EXPECT_EQ(result.out, QByteArray());
     EXPECT_EQ(result.err,

@@ -3,10 +3,14 @@
 //   state <base64 text> <caret>      the line edit's text and caret (UTF-16 offset)
 //   key <x keycode> <x state> <base64 PRIMARY text or -> for each key press in --keys mode
 //   clip <type>=<base64 data> ...    answer to "dumpclip"
+//   pasted <base64 CLIPBOARD text>   with --paste-after <ms>: read that long after each key press
+//   managed <base64 CLIPBOARD text>  after "watchclip": read at once on every change of owner
 // and follows commands on stdin:
 //   setclip <type>=<base64> ...      put formats on CLIPBOARD   (answers "clipset")
 //   text <base64>                    set the line edit's text
 //   select <start> <length> [primary] select in the line edit, and put it on PRIMARY when asked
+//   watchclip                        read every new clipboard at once, as a clipboard manager does
+//                                    (answers "watching")
 //   dumpclip | quit
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,8 +37,17 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
+QByteArray clipboardText()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasText() ? mime->text().toUtf8().toBase64() : QByteArray();
+}
+
 class KeyRecorder : public QWidget
 {
+public:
+    int pasteAfterMilliseconds = -1;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -51,6 +65,9 @@ protected:
         const QByteArray text = primary && primary->hasText() ? primary->text().toUtf8().toBase64() : "-";
         say("key " + QByteArray::number(event->nativeScanCode()) + ' ' + QByteArray::number(event->nativeModifiers())
             + ' ' + text);
+        // A program that reads the clipboard late, as one that asks first or is busy does.
+        if (pasteAfterMilliseconds >= 0)
+            QTimer::singleShot(pasteAfterMilliseconds, this, [] { say("pasted " + clipboardText()); });
     }
 };
 
@@ -76,6 +93,8 @@ int main(int argc, char **argv)
         wmClass = args[i + 1].toUtf8();
 
     QWidget *window = keys ? new KeyRecorder : new QWidget;
+    if (int i = args.indexOf(QStringLiteral("--paste-after")); keys && i >= 0 && i + 1 < args.size())
+        static_cast<KeyRecorder *>(window)->pasteAfterMilliseconds = args[i + 1].toInt();
     QLineEdit *edit = nullptr;
     if (!keys) {
         auto *layout = new QVBoxLayout(window);
@@ -126,6 +145,12 @@ int main(int argc, char **argv)
                 }
                 QGuiApplication::clipboard()->setMimeData(mime);
                 say("clipset");
+            } else if (command == "watchclip") {
+                QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [](QClipboard::Mode mode) {
+                    if (mode == QClipboard::Clipboard)
+                        say("managed " + clipboardText());
+                });
+                say("watching");
             } else if (command == "dumpclip") {
                 QByteArray line = "clip";
                 const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
