@@ -2,12 +2,12 @@
 
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
+#include "core/ScratchpadController.h"
 #include "core/ScratchpadSnippetDraft.h"
 #include "core/TemplateExpansion.h"
 #include "core/TextSelection.h"
 #include "hud/HUDCommand.h"
 #include "hud/HUDModel.h"
-#include "hud/ScratchpadController.h"
 #include "inbox/InboxService.h"
 #include "kit/Expected.h"
 #include "kit/InboxPayload.h"

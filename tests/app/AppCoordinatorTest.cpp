@@ -4,8 +4,8 @@
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/ScratchpadNote.h"
-#include "hud/ScratchpadController.h"
 #include "kit/AppIdentity.h"
 
 #include <QSettings>

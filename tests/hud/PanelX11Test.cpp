@@ -1,11 +1,11 @@
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "hud/FloatingHUDPanel.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/HUDRootView.h"
 #include "hud/QuickLauncherView.h"
-#include "hud/ScratchpadController.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/Eventually.h"
 
