@@ -94,8 +94,9 @@ public:
     const std::optional<ScratchpadSnippetDraft> &pendingScratchpadSnippet() const { return m_pendingScratchpadSnippet; }
     // Every write notifies, also of an equal draft.
     void setPendingScratchpadSnippet(std::optional<ScratchpadSnippetDraft> draft);
-    // The shortcuts the desktop refused in the last registration pass.
-    const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const { return m_hotkeyErrors; }
+    // The shortcuts the desktop refused in the last registration pass, and those it took back
+    // since; kept by the hot-key manager.
+    const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const;
     // The text of the last paste that was stopped, for the tray window's copy button.
     const std::optional<ExpandedSnippet> &interruptedPaste() const { return m_interruptedPaste; }
     void setInterruptedPaste(std::optional<ExpandedSnippet> paste);
@@ -132,8 +133,6 @@ public:
     QHash<HotkeyAction, HotkeyError> registerHotkeys();
     void unregisterHotkeys();
     void handleHotkey(HotkeyAction action);
-    // A shortcut the desktop took back after it was granted joins the refusals.
-    void hotkeyLost(HotkeyAction action, HotkeyError error);
 
     // Pushed items. The inbox service is made on first use.
     InboxService &inbox();
@@ -222,7 +221,6 @@ private:
     bool m_pendingNewSnippet = false;
     bool m_isOnboardingRequested = false;
     std::optional<ScratchpadSnippetDraft> m_pendingScratchpadSnippet;
-    QHash<HotkeyAction, HotkeyError> m_hotkeyErrors;
     std::optional<ExpandedSnippet> m_interruptedPaste;
     bool m_registersGlobalShortcuts = true;
     std::optional<InsertionTarget> m_insertionTarget;
