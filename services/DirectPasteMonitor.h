@@ -16,6 +16,7 @@ class DesktopTrust;
 class DirectPasteMonitor : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool available READ isAvailable NOTIFY availableChanged)
 public:
     static constexpr std::chrono::milliseconds pollInterval {1000};
 
