@@ -5,12 +5,12 @@
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/Snippet.h"
 #include "core/SnippetTextHelpers.h"
 #include "core/TemplateSegment.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
-#include "hud/ScratchpadController.h"
 #include "hud/ToastController.h"
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
@@ -65,6 +65,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
         connect(m_settings, &AppSettings::launcherHotkeyChanged, this, follow);
         connect(m_settings, &AppSettings::captureHotkeyChanged, this, follow);
     }
+    if (m_hotkeys)
+        connect(m_hotkeys.get(), &GlobalHotkeyManager::refusalsChanged, this, &AppCoordinator::hotkeyErrorsChanged);
 }
 
 AppCoordinator::~AppCoordinator()
@@ -72,10 +74,8 @@ AppCoordinator::~AppCoordinator()
     // The panel's content, the windows and the hot-key trigger call back into this object.
     m_hud.reset();
     m_router.reset();
-    if (m_hotkeys) {
+    if (m_hotkeys)
         m_hotkeys->onTrigger = nullptr;
-        m_hotkeys->onLost = nullptr;
-    }
 }
 
 void AppCoordinator::showWindow(const QString &windowId, const QString &failureMessage)
@@ -154,10 +154,6 @@ void AppCoordinator::start(bool registersGlobalShortcuts)
         m_hotkeys->onTrigger = [weakSelf](HotkeyAction action) {
             if (weakSelf)
                 weakSelf->handleHotkey(action);
-        };
-        m_hotkeys->onLost = [weakSelf](HotkeyAction action, HotkeyError error) {
-            if (weakSelf)
-                weakSelf->hotkeyLost(action, error);
         };
     }
     registerHotkeys();
@@ -286,39 +282,24 @@ void AppCoordinator::storeCapturedText(const CapturedText &captured)
     showToast(tr("Saved to Captured folder"), successSymbol);
 }
 
-QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
+const QHash<HotkeyAction, HotkeyError> &AppCoordinator::hotkeyErrors() const
 {
-    QHash<HotkeyAction, HotkeyError> refusals;
-    if (m_registersGlobalShortcuts && m_hotkeys && m_settings) {
-        const std::pair<HotkeyAction, KeyCombo> pairs[] = {
-            {HotkeyAction::toggleLauncher, m_settings->launcherHotkey()},
-            {HotkeyAction::captureSelection, m_settings->captureHotkey()},
-        };
-        m_hotkeys->unregisterAll();
-        for (const auto &[action, combo] : pairs) {
-            const Expected<void, HotkeyError> registered = m_hotkeys->registerHotkey(combo, action);
-            if (!registered) {
-                refusals.insert(action, registered.error());
-                qCWarning(lcHotkeys, "Could not register %s for %s", qUtf8Printable(combo.displayString()),
-                    qUtf8Printable(hotkeyActionName(action)));
-            }
-        }
-    }
-    if (refusals != m_hotkeyErrors) {
-        m_hotkeyErrors = refusals;
-        emit hotkeyErrorsChanged();
-    }
-    return refusals;
+    static const GlobalHotkeyManager::Refusals none;
+    return m_hotkeys ? m_hotkeys->refusals() : none;
 }
 
-void AppCoordinator::hotkeyLost(HotkeyAction action, HotkeyError error)
+QHash<HotkeyAction, HotkeyError> AppCoordinator::registerHotkeys()
 {
-    qCWarning(lcHotkeys, "Lost the shortcut for %s: the desktop refused it when it was grabbed again (status %d)",
-        qUtf8Printable(hotkeyActionName(action)), int(error.status));
-    if (const auto known = m_hotkeyErrors.constFind(action); known != m_hotkeyErrors.cend() && *known == error)
-        return;
-    m_hotkeyErrors.insert(action, error);
-    emit hotkeyErrorsChanged();
+    if (!m_hotkeys)
+        return {};
+    if (!m_registersGlobalShortcuts || !m_settings) {
+        m_hotkeys->clearRefusals();
+        return {};
+    }
+    return m_hotkeys->registerAll({
+        {HotkeyAction::toggleLauncher, m_settings->launcherHotkey()},
+        {HotkeyAction::captureSelection, m_settings->captureHotkey()},
+    });
 }
 
 void AppCoordinator::unregisterHotkeys()

@@ -3,13 +3,13 @@
 #include "app/UpdateService.h"
 #include "app/WindowRouter.h"
 #include "core/ModelContainer.h"
+#include "core/ScratchpadController.h"
 #include "core/SnippetLibrary.h"
 #include "core/TemplateExpansion.h"
 #include "core/TextSelection.h"
 #include "core/WindowRequests.h"
 #include "hud/HUDCommand.h"
 #include "hud/HUDModel.h"
-#include "hud/ScratchpadController.h"
 #include "inbox/InboxService.h"
 #include "kit/Expected.h"
 #include "kit/InboxPayload.h"
@@ -95,8 +95,9 @@ public:
     // Makes and raises the windows by id; windows get what they use from it, never this object.
     WindowRouter &router() { return *m_router; }
 
-    // The shortcuts the desktop refused in the last registration pass.
-    const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const { return m_hotkeyErrors; }
+    // The shortcuts the desktop refused in the last registration pass, and those it took back
+    // since; kept by the hot-key manager.
+    const QHash<HotkeyAction, HotkeyError> &hotkeyErrors() const;
 
     // Opens a window through the router; `failureMessage` is logged while no window of that id
     // can be made yet.
@@ -129,8 +130,6 @@ public:
     QHash<HotkeyAction, HotkeyError> registerHotkeys();
     void unregisterHotkeys();
     void handleHotkey(HotkeyAction action);
-    // A shortcut the desktop took back after it was granted joins the refusals.
-    void hotkeyLost(HotkeyAction action, HotkeyError error);
 
     // Pushed items. The inbox service is made on first use.
     InboxService &inbox();
@@ -207,7 +206,6 @@ private:
     WindowRequests m_requests;
     std::unique_ptr<WindowRouter> m_router;
 
-    QHash<HotkeyAction, HotkeyError> m_hotkeyErrors;
     bool m_registersGlobalShortcuts = true;
     // Hot keys follow the settings only once start() has registered them.
     bool m_started = false;

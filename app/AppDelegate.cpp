@@ -9,14 +9,15 @@
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
 #include "hud/HUDRootView.h"
-#include "hud/ScratchpadController.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
 #include "platform/x11/X11Desktop.h"
+#include "services/DirectPasteMonitor.h"
 #include "services/GlobalHotkeyManager.h"
 #include "services/KeystrokePoster.h"
 #include "services/PasteboardBorrower.h"
@@ -104,8 +105,9 @@ std::optional<int> AppDelegate::build()
     m_desktop = std::make_unique<X11Desktop>();
     m_borrower = std::make_unique<PasteboardBorrower>(m_desktop->clipboard);
     m_primaryBorrower = std::make_unique<PasteboardBorrower>(m_desktop->primary);
-    X11Desktop *desktop = m_desktop.get();
-    const auto isTrusted = [desktop] { return desktop->trust.isTrusted(); };
+    m_directPaste = std::make_unique<DirectPasteMonitor>(m_desktop->trust);
+    DirectPasteMonitor *directPaste = m_directPaste.get();
+    const auto isTrusted = [directPaste] { return directPaste->check(); };
     const KeystrokePoster keystrokes = KeystrokePoster::live(m_desktop->keystrokes);
 
     SelectionCaptureService::Dependencies capture;

@@ -11,6 +11,7 @@
 
 class AppCoordinator;
 class AppSettings;
+class DirectPasteMonitor;
 class PasteboardBorrower;
 struct X11Desktop;
 class MenuBarLabel;
@@ -60,6 +61,8 @@ public:
     QSettings *appDefaults() const { return m_appDefaults.get(); }
 
     AppSettings *settings() const { return m_settings.get(); }
+    // Whether direct paste is possible, for the windows that show it.
+    DirectPasteMonitor *directPaste() const { return m_directPaste.get(); }
 
     // The user's preferences file.
     static QString preferencesFile();
@@ -75,8 +78,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_testInbox;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<UpdateService> m_updates;
-    // The desktop and the clipboard borrowers outlive the coordinator, whose services use them.
+    // The desktop, its direct-paste monitor and the clipboard borrowers outlive the coordinator,
+    // whose services use them.
     std::unique_ptr<X11Desktop> m_desktop;
+    std::unique_ptr<DirectPasteMonitor> m_directPaste;
     std::unique_ptr<PasteboardBorrower> m_borrower;
     std::unique_ptr<PasteboardBorrower> m_primaryBorrower;
     std::unique_ptr<AppCoordinator> m_coordinator;

@@ -1,9 +1,9 @@
 #include "hud/HUDActionBar.h"
 
 #include "core/KeyCaps.h"
+#include "core/ScratchpadController.h"
 #include "hud/HUDFooterView.h"
 #include "hud/HUDModel.h"
-#include "hud/ScratchpadController.h"
 #include "kit/Unicode.h"
 #include "widgets/HUDStyle.h"
 #include "widgets/ShortcutButton.h"

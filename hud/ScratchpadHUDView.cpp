@@ -1,7 +1,7 @@
 #include "hud/ScratchpadHUDView.h"
 
 #include "hud/HUDModel.h"
-#include "hud/ScratchpadController.h"
+#include "core/ScratchpadController.h"
 #include "kit/Unicode.h"
 #include "resources/SymbolTable.h"
 #include "widgets/HUDStyle.h"

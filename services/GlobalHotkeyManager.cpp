@@ -10,8 +10,9 @@ QString HotkeyError::message() const
     return QCoreApplication::translate("HotkeyError", "The desktop refused this shortcut. Choose another.");
 }
 
-GlobalHotkeyManager::GlobalHotkeyManager(HotkeyGrabber &grabber)
-    : m_grabber(grabber)
+GlobalHotkeyManager::GlobalHotkeyManager(HotkeyGrabber &grabber, QObject *parent)
+    : QObject(parent)
+    , m_grabber(grabber)
 {
     m_grabber.setHandler([this](quint32 id) { dispatch(id); });
     m_grabber.setLossHandler([this](quint32 id, qint32 status) { lose(id, status); });
@@ -39,6 +40,22 @@ Expected<void, HotkeyError> GlobalHotkeyManager::registerHotkey(const KeyCombo &
         return unexpected(HotkeyError::registrationFailed(status));
     m_registered.insert(action, combo);
     return {};
+}
+
+GlobalHotkeyManager::Refusals GlobalHotkeyManager::registerAll(const QList<std::pair<HotkeyAction, KeyCombo>> &combos)
+{
+    unregisterAll();
+    Refusals refusals;
+    for (const auto &[action, combo] : combos) {
+        const Expected<void, HotkeyError> registered = registerHotkey(combo, action);
+        if (!registered) {
+            refusals.insert(action, registered.error());
+            qCWarning(lcHotkeys, "Could not register %s for %s", qUtf8Printable(combo.displayString()),
+                qUtf8Printable(hotkeyActionName(action)));
+        }
+    }
+    setRefusals(refusals);
+    return refusals;
 }
 
 void GlobalHotkeyManager::unregisterHotkey(HotkeyAction action)
@@ -71,6 +88,22 @@ void GlobalHotkeyManager::lose(quint32 id, qint32 status)
     const auto action = HotkeyAction(id);
     if (!m_registered.remove(action))
         return;
-    if (onLost)
-        onLost(action, HotkeyError::registrationFailed(status));
+    qCWarning(lcHotkeys, "Lost the shortcut for %s: the desktop refused it when it was grabbed again (status %d)",
+        qUtf8Printable(hotkeyActionName(action)), int(status));
+    Refusals refusals = m_refusals;
+    refusals.insert(action, HotkeyError::registrationFailed(status));
+    setRefusals(refusals);
+}
+
+void GlobalHotkeyManager::clearRefusals()
+{
+    setRefusals({});
+}
+
+void GlobalHotkeyManager::setRefusals(const Refusals &refusals)
+{
+    if (refusals == m_refusals)
+        return;
+    m_refusals = refusals;
+    emit refusalsChanged();
 }

@@ -5,10 +5,13 @@
 #include "services/HotkeyAction.h"
 
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class HotkeyGrabber;
 
@@ -26,18 +29,23 @@ struct HotkeyError
     friend bool operator==(const HotkeyError &, const HotkeyError &) = default;
 };
 
-// Owns the two global shortcuts and reports each press to `onTrigger` on the main thread.
-class GlobalHotkeyManager
+// Owns the two global shortcuts, reports each press to `onTrigger` on the main thread and keeps
+// the refusals that the settings show.
+class GlobalHotkeyManager : public QObject
 {
+    Q_OBJECT
 public:
-    explicit GlobalHotkeyManager(HotkeyGrabber &grabber);
+    using Refusals = QHash<HotkeyAction, HotkeyError>;
+
+    explicit GlobalHotkeyManager(HotkeyGrabber &grabber, QObject *parent = nullptr);
     // Releases every shortcut.
-    ~GlobalHotkeyManager();
-    GlobalHotkeyManager(const GlobalHotkeyManager &) = delete;
-    GlobalHotkeyManager &operator=(const GlobalHotkeyManager &) = delete;
+    ~GlobalHotkeyManager() override;
 
     // Replaces the action's shortcut; after a failure the action has none.
     Expected<void, HotkeyError> registerHotkey(const KeyCombo &combo, HotkeyAction action);
+    // One registration pass: releases every shortcut, then registers each combination in order;
+    // a refusal does not keep the next one from being tried. Its refusals replace the kept ones.
+    Refusals registerAll(const QList<std::pair<HotkeyAction, KeyCombo>> &combos);
     void unregisterHotkey(HotkeyAction action);
     void unregisterAll();
     bool isRegistered(HotkeyAction action) const { return m_registered.contains(action); }
@@ -51,14 +59,26 @@ public:
 
     // Maps a grab id to its action; unknown ids do nothing.
     void dispatch(quint32 id);
+    // A shortcut the desktop took back on its own (a grab made again after a keyboard change was
+    // refused): the action no longer has one, and the refusal joins the kept ones.
     void lose(quint32 id, qint32 status);
 
+    // The shortcuts refused in the last registration pass and those taken back since. Releasing
+    // shortcuts leaves them as they are.
+    const Refusals &refusals() const { return m_refusals; }
+    // For a run that registers no shortcuts at all.
+    void clearRefusals();
+
     std::function<void(HotkeyAction)> onTrigger;
-    // A shortcut the desktop took back on its own (a grab made again after a keyboard change was
-    // refused): the action no longer has one.
-    std::function<void(HotkeyAction, HotkeyError)> onLost;
+
+signals:
+    // Only when the refusals differ from the kept ones.
+    void refusalsChanged();
 
 private:
+    void setRefusals(const Refusals &refusals);
+
     HotkeyGrabber &m_grabber;
     QHash<HotkeyAction, KeyCombo> m_registered;
+    Refusals m_refusals;
 };

@@ -4,9 +4,11 @@
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/ScratchpadNote.h"
-#include "hud/ScratchpadController.h"
+#include "hud/HUDModel.h"
 #include "kit/AppIdentity.h"
+#include "services/DirectPasteMonitor.h"
 
 #include <QDir>
 #include <QSettings>
@@ -123,6 +125,19 @@ TEST(AppDelegate, ATestRunBuildsWithIsolatedPreferencesAndPresentsNothing)
     // Reopening is not handled in a test run, with or without windows.
     EXPECT_FALSE(delegate.shouldHandleReopen(true));
     EXPECT_FALSE(delegate.shouldHandleReopen(false));
+}
+
+// Offscreen there is no X11 display: the desktop answers "no direct paste", and the panel hears it
+// through the monitor the delegate builds over it.
+TEST(AppDelegate, DirectPasteIsAskedThroughTheMonitorOverTheDesktop)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(delegate.build().has_value());
+    ASSERT_NE(delegate.directPaste(), nullptr);
+    EXPECT_FALSE(delegate.directPaste()->isAvailable());
+    delegate.coordinator()->hudModel()->setPasteAvailable(true);
+    (void)delegate.coordinator()->hudWillShow();
+    EXPECT_FALSE(delegate.coordinator()->hudModel()->isPasteAvailable());
 }
 
 TEST(AppDelegate, ASignalQuitSavesWithoutAsking)

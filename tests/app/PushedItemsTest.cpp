@@ -2,10 +2,10 @@
 #include "app/AppCoordinator.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
-#include "hud/ScratchpadController.h"
 #include "kit/QuorvelleInbox.h"
 #include "tests/support/ManualScheduler.h"
 

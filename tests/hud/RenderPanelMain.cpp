@@ -4,12 +4,12 @@
 
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/TemplateVariable.h"
 #include "hud/CaptureToastView.h"
 #include "hud/HUDModel.h"
 #include "hud/HUDRootView.h"
 #include "hud/QuickLauncherView.h"
-#include "hud/ScratchpadController.h"
 #include "hud/ToastModel.h"
 #include "kit/TestRun.h"
 #include "resources/AppTranslation.h"

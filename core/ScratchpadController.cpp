@@ -1,4 +1,4 @@
-#include "hud/ScratchpadController.h"
+#include "core/ScratchpadController.h"
 
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"

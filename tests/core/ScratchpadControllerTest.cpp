@@ -1,9 +1,9 @@
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
+#include "core/ScratchpadController.h"
 #include "core/ScratchpadDelivery.h"
 #include "core/ScratchpadNote.h"
-#include "hud/ScratchpadController.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QSignalSpy>
