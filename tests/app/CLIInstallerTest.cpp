@@ -232,6 +232,25 @@ TEST(CLIInstaller, FindsTheToolFromTheApplicationsFolder)
     EXPECT_EQ(CLIInstaller(builtTool, QStringLiteral("/nonexistent/quorvelle"), {}).status().kind, Kind::notInstalled);
 }
 
+TEST(CLIInstaller, TheInstalledApplicationFindsTheInstalledTool)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("cmake"),
+        {QStringLiteral("--install"), qEnvironmentVariable("QUORVELLE_BUILD_DIR"), QStringLiteral("--prefix"),
+            prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(-1));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().constData();
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QFileInfo(bin + QStringLiteral("/quorvelle-app")).isExecutable());
+    const CLIInstaller installed(
+        CLIInstaller::toolPathFor(bin), prefix.filePath(QStringLiteral("nowhere/quorvelle")), {});
+    EXPECT_EQ(installed.toolPath(), prefix.filePath(QStringLiteral("libexec/quorvelle/quorvelle")));
+    EXPECT_EQ(installed.status().kind, Kind::notInstalled) << "no executable tool where the application looks";
+}
+
 TEST(CLIInstaller, WritesTheAdministratorCommandWithEachPathQuoted)
 {
     const CLIInstaller plain(QStringLiteral("/usr/libexec/quorvelle/quorvelle"), CLIInstaller::defaultLinkPath(), {});
