@@ -11,11 +11,13 @@
 
 class AppCoordinator;
 class AppSettings;
+class FeedUpdateService;
 class PasteboardBorrower;
 struct X11Desktop;
 class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
+class QUrl;
 class UpdateService;
 
 // Builds the whole object graph of the running application, runs the two launch checks, decides
@@ -66,6 +68,9 @@ public:
     // QUORVELLE_INBOX or the inbox in the support folder; in a test run without the variable, a
     // private folder of its own (`testInbox`).
     static QString makeInboxDirectory(bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox);
+    // The feed service when the build names a feed (never in a test run), else the inactive one.
+    static std::unique_ptr<UpdateService> makeUpdateService(
+        bool isTestRun, const QUrl &feedAddress, QSettings *preferences);
 
 private:
     int libraryUnavailable(const QString &errorDescription);
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_testInbox;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<UpdateService> m_updates;
+    // m_updates when it checks a feed; started when launching finishes.
+    FeedUpdateService *m_liveUpdates = nullptr;
     // The desktop and the clipboard borrowers outlive the coordinator, whose services use them.
     std::unique_ptr<X11Desktop> m_desktop;
     std::unique_ptr<PasteboardBorrower> m_borrower;
