@@ -222,6 +222,7 @@ TEST(FeedUpdateService, AScheduledCheckRemembersOnlyANewerVersion)
         {"equal", {{"1.4.0", page}}, std::nullopt},
         {"older", {{"1.3.9", page}}, std::nullopt},
         {"a pre-release is no version", {{"2.0-beta", page}, {"1.3", page}}, std::nullopt},
+        {"markup is no version", {{"&lt;b&gt;9.0&lt;/b&gt;", page}, {"<b>9.0</b>", page}}, std::nullopt},
         {"no releases", {}, std::nullopt},
     };
     for (const Row &row : rows) {
