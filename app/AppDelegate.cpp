@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppCoordinator.h"
+#include "app/AppVersion.h"
 #include "app/FatalLaunchAlert.h"
+#include "app/FeedUpdateService.h"
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
@@ -85,8 +87,8 @@ std::optional<int> AppDelegate::build()
         m_appDefaults = std::make_unique<QSettings>(preferencesFile(), QSettings::IniFormat);
     }
 
-    // No update feed is checked yet, so the live choice is the inactive service as well.
-    m_updates = std::make_unique<InactiveUpdateService>();
+    m_updates = makeUpdateService(isTestRun, AppVersion::updateFeedAddress(), m_appDefaults.get());
+    m_liveUpdates = qobject_cast<FeedUpdateService *>(m_updates.get());
 
     // The library. It is opened after the preferences, so that a launch from the wrong place
     // never touches it; a library that cannot be opened stops the launch and stays as it was.
@@ -161,6 +163,18 @@ std::optional<int> AppDelegate::build()
     return std::nullopt;
 }
 
+std::unique_ptr<UpdateService> AppDelegate::makeUpdateService(
+    bool isTestRun, const QUrl &feedAddress, QSettings *preferences)
+{
+    if (isTestRun || feedAddress.isEmpty())
+        return std::make_unique<InactiveUpdateService>();
+    FeedUpdateService::Dependencies dependencies;
+    dependencies.feed = feedAddress;
+    dependencies.currentVersion = AppVersion::current();
+    dependencies.settings = preferences;
+    return std::make_unique<FeedUpdateService>(std::move(dependencies));
+}
+
 QString AppDelegate::makeInboxDirectory(
     bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox)
 {
@@ -195,6 +209,8 @@ void AppDelegate::finishLaunching()
     connect(m_settings.get(), &AppSettings::captureHotkeyChanged, m_menuBarLabel.get(), refreshHelp);
     m_menuBarLabel->show();
     m_coordinator->start();
+    if (m_liveUpdates)
+        m_liveUpdates->start();
     // The window chosen for launch; until the windows exist, asking for one only logs.
     switch (launchPresentation()) {
     case LaunchPresentation::onboarding:

@@ -12,11 +12,13 @@
 class AppCoordinator;
 class AppSettings;
 class DirectPasteMonitor;
+class FeedUpdateService;
 class PasteboardBorrower;
 struct X11Desktop;
 class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
+class QUrl;
 class UpdateService;
 
 // Builds the whole object graph of the running application, runs the two launch checks, decides
@@ -69,6 +71,9 @@ public:
     // QUORVELLE_INBOX or the inbox in the support folder; in a test run without the variable, a
     // private folder of its own (`testInbox`).
     static QString makeInboxDirectory(bool isTestRun, const QProcessEnvironment &environment, const QString &testInbox);
+    // The feed service when the build names a feed (never in a test run), else the inactive one.
+    static std::unique_ptr<UpdateService> makeUpdateService(
+        bool isTestRun, const QUrl &feedAddress, QSettings *preferences);
 
 private:
     int libraryUnavailable(const QString &errorDescription);
@@ -78,6 +83,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_testInbox;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<UpdateService> m_updates;
+    // m_updates when it checks a feed; started when launching finishes.
+    FeedUpdateService *m_liveUpdates = nullptr;
     // The desktop, its direct-paste monitor and the clipboard borrowers outlive the coordinator,
     // whose services use them.
     std::unique_ptr<X11Desktop> m_desktop;
