@@ -1,4 +1,5 @@
 #include "widgets/VariablePrompt.h"
+#include "tests/widgets/PromptFixtures.h"
 
 #include <QSignalSpy>
 
@@ -6,22 +7,7 @@
 
 namespace {
 
-TemplateVariable field(const QString &name, VariableKind kind)
-{
-    return {name, TemplateVariable::labelForName(name), std::move(kind)};
-}
-
-// a: text with default x; b: choice p, q, r; c: multiline, empty default.
-QList<TemplateVariable> abc()
-{
-    return {field("a", VariableKind::text("x")), field("b", VariableKind::choice({"p", "q", "r"})),
-        field("c", VariableKind::multiline())};
-}
-
-std::shared_ptr<VariablePrompt> prompt(QList<TemplateVariable> fields, InsertionMode mode = InsertionMode::paste)
-{
-    return std::make_shared<VariablePrompt>("Title", "{{a}}", std::move(fields), mode, std::nullopt);
-}
+using namespace PromptFixtures;
 
 TEST(VariablePromptTest, InitialValuesAndFocus)
 {

@@ -2,6 +2,7 @@
 #include "widgets/VariablePrompt.h"
 #include "widgets/VariablePromptView.h"
 #include "tests/support/Eventually.h"
+#include "tests/widgets/PromptFixtures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,10 +14,7 @@
 
 namespace {
 
-TemplateVariable field(const QString &name, VariableKind kind)
-{
-    return {name, TemplateVariable::labelForName(name), std::move(kind)};
-}
+using namespace PromptFixtures;
 
 TEST(VariablePromptViewTest, Instruction)
 {
