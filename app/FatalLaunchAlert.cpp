@@ -1,6 +1,7 @@
 #include "app/FatalLaunchAlert.h"
 
-#include "app/FileManagerReveal.h"
+#include "inbox/SessionBusConnection.h"
+#include "platform/dbus/DBusFileManagerReveal.h"
 #include "resources/SymbolTable.h"
 
 #include <QApplication>
@@ -47,19 +48,22 @@ QString FatalLaunchAlert::nearestExisting(const QString &path)
 }
 
 int FatalLaunchAlert::present(
-    const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation, const Ask &ask, const Reveal &reveal)
+    const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation, const Ask &ask, FileManagerReveal &reveal)
 {
     const int chosen = ask ? ask(alert) : -1;
     const bool showChosen
         = chosen >= 0 && chosen < alert.buttons.size() && alert.buttons.at(chosen) == showInFileManager;
-    if (showChosen && revealLocation && reveal)
-        reveal(nearestExisting(*revealLocation));
+    if (showChosen && revealLocation)
+        reveal.reveal(nearestExisting(*revealLocation));
     return 1;
 }
 
 int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation)
 {
-    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, &FileManagerReveal::reveal);
+    // Without a bus the file manager is not asked, and the folder is opened.
+    const Expected<QDBusConnection, QString> bus = SessionBus::connect();
+    DBusFileManagerReveal reveal(bus ? *bus : QDBusConnection(QString()));
+    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, reveal);
 }
 
 int FatalLaunchAlert::askWithMessageBox(const FatalLaunchAlert &alert)

@@ -2,7 +2,7 @@
 
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
-#include "kit/SessionBus.h"
+#include "inbox/SessionBusConnection.h"
 
 DoorbellListener::DoorbellListener(Handler handler, QObject *parent)
     : QObject(parent)
