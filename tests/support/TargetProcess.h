@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
@@ -8,7 +9,9 @@
 #include <functional>
 #include <memory>
 
-// A running test target (tests/services/programs) and what it has reported so far.
+// A running test target (tests/support/programs/TestTargetMain.cpp, where its commands and reports
+// are listed) and what it has reported so far. The waits are bounds against a hang; tests that
+// start it beside the sanitized application on a loaded machine pass longer ones.
 class TargetProcess
 {
 public:
@@ -38,9 +41,9 @@ public:
         }
     }
 
-    bool waitReady()
+    bool waitReady(int timeoutMilliseconds = 10000)
     {
-        return QTest::qWaitFor([this] { return window != 0; }, 10000);
+        return QTest::qWaitFor([this] { return window != 0; }, timeoutMilliseconds);
     }
     // Activates the window through the window manager, as a user's click would.
     bool activate()
@@ -70,18 +73,20 @@ public:
         return m_clip;
     }
     // The target caches a foreign clipboard until it sees the owner change: ask again until the
-    // contents match, or five seconds pass; returns the last contents seen.
-    QMap<QString, QByteArray> clipboardWhen(const std::function<bool(const QMap<QString, QByteArray> &)> &matches)
+    // contents match, or the time is up; returns the last contents seen.
+    QMap<QString, QByteArray> clipboardWhen(
+        const std::function<bool(const QMap<QString, QByteArray> &)> &matches, int timeoutMilliseconds = 5000)
     {
         QMap<QString, QByteArray> last;
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        const QDeadlineTimer deadline(timeoutMilliseconds);
+        do {
             if (auto now = clipboard()) {
                 last = *now;
                 if (matches(last))
                     break;
             }
             QTest::qWait(50);
-        }
+        } while (!deadline.hasExpired());
         return last;
     }
     // From now on it reads every new clipboard at once, as a clipboard manager does.
@@ -97,10 +102,19 @@ public:
         return QTest::qWaitFor([&] { return m_selections > before; }, 5000);
     }
 
+    // Takes in what the target wrote and the event loop has not delivered yet.
+    void readPending()
+    {
+        m_process.waitForReadyRead(0);
+        readLines();
+    }
+
     quint64 window = 0;
     qint64 pid = 0;
     QString text;
     int caret = -1;
+    // How many text or caret reports came.
+    int stateReports = 0;
     QList<Key> keys;
     // What --paste-after read late, and what "watchclip" read at once.
     QStringList pastes;
@@ -118,6 +132,7 @@ private:
             } else if (kind == "state") {
                 text = QString::fromUtf8(QByteArray::fromBase64(words.value(1)));
                 caret = words.value(2).toInt();
+                ++stateReports;
             } else if (kind == "key") {
                 const QByteArray primary = words.value(3);
                 keys.append({words.value(1).toUInt(), words.value(2).toUInt(),
