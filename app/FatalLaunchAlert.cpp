@@ -47,8 +47,8 @@ QString FatalLaunchAlert::nearestExisting(const QString &path)
     return current;
 }
 
-int FatalLaunchAlert::present(
-    const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation, const Ask &ask, FileManagerReveal &reveal)
+int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation,
+    const Ask &ask, FileManagerReveal &reveal)
 {
     const int chosen = ask ? ask(alert) : -1;
     const bool showChosen

@@ -134,8 +134,9 @@ TEST(FatalLaunchAlert, RevealsTheNearestExistingPlaceOnlyWhenAsked)
 
     // The relocation alert has nothing to reveal, whatever is chosen.
     FakeFileManagerReveal fileManager;
-    EXPECT_EQ(FatalLaunchAlert::present(
-                  FatalLaunchAlert::relocation(), std::nullopt, [](const FatalLaunchAlert &) { return 0; }, fileManager),
+    EXPECT_EQ(
+        FatalLaunchAlert::present(
+            FatalLaunchAlert::relocation(), std::nullopt, [](const FatalLaunchAlert &) { return 0; }, fileManager),
         1);
     EXPECT_TRUE(fileManager.revealed.isEmpty());
 }
