@@ -10,8 +10,10 @@
 #include <memory>
 
 // A running test target (tests/support/programs/TestTargetMain.cpp, where its commands and reports
-// are listed) and what it has reported so far. The waits are bounds against a hang; tests that
-// start it beside the sanitized application on a loaded machine pass longer ones.
+// are listed) and what it has reported so far. The clipboard owners of the X11 tests speak the
+// first of its reports, "ready [<window id>]", and are driven by the same class. The waits are
+// bounds against a hang; tests that start a target beside the sanitized application on a loaded
+// machine pass longer ones.
 class TargetProcess
 {
 public:
@@ -23,18 +25,28 @@ public:
     };
 
     explicit TargetProcess(QStringList arguments)
+        : TargetProcess(
+            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"),
+            std::move(arguments))
     {
-        m_process.setProgram(
-            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"));
+    }
+    TargetProcess(const QString &program, QStringList arguments)
+    {
+        m_process.setProgram(program);
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // No accessibility bus for a GTK client: it would start one on the test's session bus.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
         m_process.start();
     }
+    // Every target ends when its standard input closes.
     ~TargetProcess()
     {
         if (m_process.state() != QProcess::NotRunning) {
-            send("quit");
+            m_process.closeWriteChannel();
             if (!m_process.waitForFinished(3000))
                 m_process.kill();
             m_process.waitForFinished(3000);
@@ -43,7 +55,7 @@ public:
 
     bool waitReady(int timeoutMilliseconds = 10000)
     {
-        return QTest::qWaitFor([this] { return window != 0; }, timeoutMilliseconds);
+        return QTest::qWaitFor([this] { return m_ready; }, timeoutMilliseconds);
     }
     // Activates the window through the window manager, as a user's click would.
     bool activate()
@@ -127,8 +139,9 @@ private:
             const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
             const QByteArray &kind = words.value(0);
             if (kind == "ready") {
+                m_ready = true;
                 window = words.value(1).toULongLong();
-                pid = words.value(2).toLongLong();
+                pid = words.size() > 2 ? words.value(2).toLongLong() : m_process.processId();
             } else if (kind == "state") {
                 text = QString::fromUtf8(QByteArray::fromBase64(words.value(1)));
                 caret = words.value(2).toInt();
@@ -158,6 +171,7 @@ private:
     }
 
     QProcess m_process;
+    bool m_ready = false;
     int m_clipSets = 0;
     int m_selections = 0;
     bool m_watching = false;
