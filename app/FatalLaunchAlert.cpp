@@ -14,7 +14,19 @@
 
 namespace {
 QPointer<QMessageBox> s_showing;
-}
+
+// Looks for the session bus only once the user asks to see the file; without one the folder opens.
+class SessionFileManager final : public FileManagerReveal
+{
+public:
+    void reveal(const QString &path) override
+    {
+        const Expected<QDBusConnection, QString> bus = SessionBus::connect();
+        DBusFileManagerReveal(bus ? *bus : QDBusConnection(QString())).reveal(path);
+    }
+};
+
+} // namespace
 
 FatalLaunchAlert FatalLaunchAlert::relocation()
 {
@@ -60,10 +72,8 @@ int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional
 
 int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation)
 {
-    // Without a bus the file manager is not asked, and the folder is opened.
-    const Expected<QDBusConnection, QString> bus = SessionBus::connect();
-    DBusFileManagerReveal reveal(bus ? *bus : QDBusConnection(QString()));
-    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, reveal);
+    SessionFileManager fileManager;
+    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, fileManager);
 }
 
 int FatalLaunchAlert::askWithMessageBox(const FatalLaunchAlert &alert)
