@@ -1,6 +1,7 @@
 #include "app/FatalLaunchAlert.h"
 
-#include "app/FileManagerReveal.h"
+#include "inbox/SessionBusConnection.h"
+#include "platform/dbus/DBusFileManagerReveal.h"
 #include "resources/SymbolTable.h"
 
 #include <QApplication>
@@ -13,7 +14,19 @@
 
 namespace {
 QPointer<QMessageBox> s_showing;
-}
+
+// Looks for the session bus only once the user asks to see the file; without one the folder opens.
+class SessionFileManager final : public FileManagerReveal
+{
+public:
+    void reveal(const QString &path) override
+    {
+        const Expected<QDBusConnection, QString> bus = SessionBus::connect();
+        DBusFileManagerReveal(bus ? *bus : QDBusConnection(QString())).reveal(path);
+    }
+};
+
+} // namespace
 
 FatalLaunchAlert FatalLaunchAlert::relocation()
 {
@@ -48,20 +61,21 @@ QString FatalLaunchAlert::nearestExisting(const QString &path)
     return current;
 }
 
-int FatalLaunchAlert::present(
-    const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation, const Ask &ask, const Reveal &reveal)
+int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation,
+    const Ask &ask, FileManagerReveal &reveal)
 {
     const int chosen = ask ? ask(alert) : -1;
     const bool showChosen
         = chosen >= 0 && chosen < alert.buttons.size() && alert.buttons.at(chosen) == showInFileManager;
-    if (showChosen && revealLocation && reveal)
-        reveal(nearestExisting(*revealLocation));
+    if (showChosen && revealLocation)
+        reveal.reveal(nearestExisting(*revealLocation));
     return 1;
 }
 
 int FatalLaunchAlert::present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation)
 {
-    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, &FileManagerReveal::reveal);
+    SessionFileManager fileManager;
+    return present(alert, revealLocation, &FatalLaunchAlert::askWithMessageBox, fileManager);
 }
 
 int FatalLaunchAlert::askWithMessageBox(const FatalLaunchAlert &alert)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileManagerReveal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +28,12 @@ struct FatalLaunchAlert
     // Shows the alert and answers the index of the chosen button, or -1 when it was closed some
     // other way (Escape, a termination signal).
     using Ask = std::function<int(const FatalLaunchAlert &)>;
-    // Shows a file (or folder) in the file manager.
-    using Reveal = std::function<void(const QString &path)>;
 
     // Answers the exit status (always 1). With "Show in File Manager" chosen and a location
     // given, the location's nearest existing ancestor (the location itself when it exists) is
     // revealed first.
     static int present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation, const Ask &ask,
-        const Reveal &reveal);
+        FileManagerReveal &reveal);
     static int present(const FatalLaunchAlert &alert, const std::optional<QString> &revealLocation);
 
     // The location itself when something exists there, else its nearest existing ancestor, down

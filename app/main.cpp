@@ -1,32 +1,19 @@
-#include "app/AppBus.h"
 #include "app/AppDelegate.h"
 #include "app/DisplaySession.h"
 #include "app/InstanceLock.h"
+#include "app/SingleInstance.h"
 #include "app/UnixSignalWatcher.h"
+#include "inbox/SessionBusConnection.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
+#include "platform/dbus/DBusAppBus.h"
 #include "resources/AppTranslation.h"
 #include "resources/SymbolTable.h"
 
 #include <QApplication>
-#include <QDBusConnectionInterface>
 
 #include <csignal>
 #include <cstdio>
-
-namespace {
-
-int reopenRunningInstance(const QDBusConnection &connection)
-{
-    const Expected<void, QString> reopened = AppBus::reopenRunningInstance(connection, 5000);
-    if (!reopened) {
-        std::fprintf(stderr, "Quorvelle is already running but did not answer: %s\n", qUtf8Printable(reopened.error()));
-        return 1;
-    }
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -66,32 +53,21 @@ int main(int argc, char **argv)
 
     // A second launch asks the running one to reopen and leaves.
     std::unique_ptr<AppBus> bus;
-    const Expected<QDBusConnection, QString> connection = AppBus::sessionBus();
-    if (lock.state() == InstanceLock::State::heldByAnother) {
-        QDBusConnectionInterface *daemon = connection ? connection->interface() : nullptr;
-        if (daemon && daemon->isServiceRegistered(AppIdentity::busName).value())
-            return reopenRunningInstance(*connection);
-        // The running one is on no bus, or on another: there is nobody to hand over to.
-        std::fputs("Quorvelle is already running.\n", stderr);
-        return 0;
+    const Expected<QDBusConnection, QString> connection = SessionBus::connect();
+    if (connection)
+        bus = std::make_unique<DBusAppBus>(*connection);
+    const SingleInstance::Verdict instance
+        = SingleInstance::settle(lock.state(), bus.get(), connection ? QString() : connection.error());
+    if (instance.exitStatus) {
+        std::fputs(qUtf8Printable(instance.message), stderr);
+        return *instance.exitStatus;
     }
-    QString busError = connection ? QString() : connection.error();
-    if (connection) {
-        bus = std::make_unique<AppBus>(*connection);
-        switch (bus->claim(&busError)) {
-        case AppBus::Claim::owned:
-            break;
-        case AppBus::Claim::alreadyRunning:
-            return reopenRunningInstance(*connection);
-        case AppBus::Claim::failed:
-            bus.reset();
-            break;
-        }
-    }
-    if (!bus)
-        qCWarning(lcLaunch).noquote() << "Quorvelle runs without the session bus:" << busError
+    if (!instance.ownsBus) {
+        bus.reset();
+        qCWarning(lcLaunch).noquote() << "Quorvelle runs without the session bus:" << instance.message
                                       << "- a second launch cannot hand over to this one, and pushes from the "
                                          "quorvelle command arrive at the next start.";
+    }
 
     if (const std::optional<int> status = delegate.build())
         return *status;

@@ -1,8 +1,8 @@
 #include "inbox/DoorbellListener.h"
 
+#include "inbox/SessionBusConnection.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
-#include "kit/SessionBus.h"
 
 DoorbellListener::DoorbellListener(Handler handler, QObject *parent)
     : QObject(parent)

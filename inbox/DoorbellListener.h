@@ -18,7 +18,7 @@ class DoorbellListener : public QObject
 public:
     using Handler = std::function<void(const std::optional<QString> &fileName)>;
 
-    // On the session bus, found by the kit's one rule (SessionBus).
+    // On the application's session-bus connection (SessionBus::connect).
     explicit DoorbellListener(Handler handler, QObject *parent = nullptr);
     // On the given connection.
     DoorbellListener(Handler handler, QDBusConnection bus, QObject *parent = nullptr);

@@ -1,14 +1,11 @@
 #include "kit/SessionBus.h"
 
-#include <QDBusError>
 #include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
 
 namespace {
-
-const QString s_connectionName = QStringLiteral("dev.orbin.Quorvelle.session");
 
 // A D-Bus address value keeps [-0-9A-Za-z_/.\*] and percent-escapes every other byte.
 QString escapedAddressValue(const QByteArray &bytes)
@@ -49,19 +46,4 @@ Expected<QString, QString> SessionBus::address(const QProcessEnvironment &enviro
 Expected<QString, QString> SessionBus::address()
 {
     return address(QProcessEnvironment::systemEnvironment());
-}
-
-Expected<QDBusConnection, QString> SessionBus::connect()
-{
-    const Expected<QString, QString> found = address();
-    if (!found)
-        return unexpected(found.error());
-    QDBusConnection connection = QDBusConnection::connectToBus(*found, s_connectionName);
-    if (!connection.isConnected()) {
-        const QString reason = connection.lastError().message();
-        // A failed connection stays registered under the name; drop it so a later call tries again.
-        QDBusConnection::disconnectFromBus(s_connectionName);
-        return unexpected(reason.isEmpty() ? QStringLiteral("could not connect to the session bus") : reason);
-    }
-    return connection;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDBusConnection>
+#include "tests/support/PrivateBus.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,27 +14,6 @@
 // loaded machine can take longer than the test support's 5 s (a bound against a hang, not a
 // measure of speed).
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 60000);
-
-// A session bus of the test's own (a dbus-daemon on a socket in a private folder), so that tests
-// running side by side never see each other's application.
-class PrivateBus
-{
-public:
-    // On a socket in a private folder of its own, or at `socketPath`.
-    explicit PrivateBus(const QString &socketPath = QString());
-    ~PrivateBus();
-    bool isValid() const { return !m_address.isEmpty(); }
-    QString address() const { return m_address; }
-    // A connection of the test to this bus, under its own name.
-    QDBusConnection connect(const QString &name);
-    bool isNameOwned(const QString &name);
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
-};
 
 // Private XDG folders and inbox for one run of the real programs.
 class AppSandbox

@@ -9,7 +9,7 @@
 #include "core/SnippetFolder.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/Unicode.h"
-#include "tests/support/ManualScheduler.h"
+#include "tests/support/AppHarness.h"
 
 #include <QSettings>
 #include <QSqlDatabase>
@@ -33,13 +33,10 @@ protected:
             = std::make_unique<QSettings>(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
         settings = std::make_unique<AppSettings>(preferences.get());
         settings->setCaptureDestination(CaptureDestination::inbox);
-        auto container = QuorvelleStore::makeContainer(folder.filePath(QStringLiteral("Quorvelle.store")));
-        ASSERT_TRUE(container.hasValue());
-        AppCoordinator::Dependencies dependencies;
-        dependencies.container = std::move(container.value());
-        dependencies.settings = settings.get();
-        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
-        coordinator->injectedToast = [this](const QString &message, const QString &) { toasts << message; };
+        AppHarness::Parts parts;
+        parts.storeFile = folder.filePath(QStringLiteral("Quorvelle.store"));
+        parts.settings = settings.get();
+        ASSERT_NE(harness.build(std::move(parts)), nullptr);
         ASSERT_TRUE(QuorvelleStore::seedIfNeeded(context()).hasValue());
     }
 
@@ -57,8 +54,9 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<QSettings> preferences;
     std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<AppCoordinator> coordinator;
-    QStringList toasts;
+    AppHarness harness;
+    std::unique_ptr<AppCoordinator> &coordinator = harness.coordinator;
+    QStringList &toasts = harness.toasts;
 };
 
 TEST_F(Captures, GoIntoTheCapturedFolderLastAndKeepTheirSource)
@@ -158,21 +156,16 @@ TEST(CapturesOnTheScratchpad, AreAppendedAfterABlankLineAndSavedAtOnce)
     QTemporaryDir folder;
     QSettings preferences(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
     AppSettings settings(&preferences);
-    ManualScheduler scheduler;
     const QString storeFile = folder.filePath(QStringLiteral("Quorvelle.store"));
     {
-        auto container = QuorvelleStore::makeContainer(storeFile);
-        ASSERT_TRUE(container.hasValue());
-        auto scratchpad
-            = ScratchpadController::create(container.value()->mainContext(), std::chrono::milliseconds(500), scheduler);
-        ASSERT_TRUE(scratchpad.hasValue());
-        AppCoordinator::Dependencies dependencies;
-        dependencies.container = std::move(container.value());
-        dependencies.settings = &settings;
-        dependencies.scratchpad = std::move(scratchpad.value());
-        AppCoordinator coordinator(std::move(dependencies));
-        QStringList toasts;
-        coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+        AppHarness harness;
+        AppHarness::Parts parts;
+        parts.storeFile = storeFile;
+        parts.settings = &settings;
+        parts.scratchpad = true;
+        ASSERT_NE(harness.build(std::move(parts)), nullptr);
+        AppCoordinator &coordinator = *harness.coordinator;
+        const QStringList &toasts = harness.toasts;
         const qsizetype snippetsBefore = coordinator.container()->mainContext().fetch<Snippet>().value().size();
 
         coordinator.storeCapturedText({QStringLiteral("first"), std::nullopt, std::nullopt});
@@ -217,20 +210,15 @@ TEST(CapturesOnTheScratchpad, AFailedSaveKeepsTheTextAndSaysHowToRecoverIt)
     QTemporaryDir folder;
     QSettings preferences(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
     AppSettings settings(&preferences);
-    ManualScheduler scheduler;
     const QString storeFile = folder.filePath(QStringLiteral("Quorvelle.store"));
-    auto container = QuorvelleStore::makeContainer(storeFile);
-    ASSERT_TRUE(container.hasValue());
-    auto scratchpad
-        = ScratchpadController::create(container.value()->mainContext(), std::chrono::milliseconds(500), scheduler);
-    ASSERT_TRUE(scratchpad.hasValue());
-    AppCoordinator::Dependencies dependencies;
-    dependencies.container = std::move(container.value());
-    dependencies.settings = &settings;
-    dependencies.scratchpad = std::move(scratchpad.value());
-    AppCoordinator coordinator(std::move(dependencies));
-    QStringList toasts;
-    coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+    AppHarness harness;
+    AppHarness::Parts parts;
+    parts.storeFile = storeFile;
+    parts.settings = &settings;
+    parts.scratchpad = true;
+    ASSERT_NE(harness.build(std::move(parts)), nullptr);
+    AppCoordinator &coordinator = *harness.coordinator;
+    const QStringList &toasts = harness.toasts;
 
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));

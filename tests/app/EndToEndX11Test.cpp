@@ -7,6 +7,7 @@
 #include "core/ScratchpadNote.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
+#include "tests/support/TargetProcess.h"
 
 #include <QDir>
 #include <QSettings>
@@ -25,50 +26,15 @@ QString runXdotool(const QStringList &arguments)
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
-// The project's line-edit target program, talking over stdin and stdout.
-class Target
-{
-public:
-    explicit Target(const QStringList &arguments = {})
-    {
-        m_process.start(
-            qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-test-target"),
-            arguments);
-        m_process.waitForStarted(30000);
-    }
-    ~Target()
-    {
-        send("quit");
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-    bool waitForLine(const QByteArray &prefix, QByteArray *line = nullptr)
-    {
-        return waitUntil([&] {
-            m_buffer += m_process.readAllStandardOutput();
-            for (const QByteArray &candidate : m_buffer.split('\n')) {
-                if (candidate.startsWith(prefix)) {
-                    if (line)
-                        *line = candidate;
-                    m_buffer.clear();
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-    void send(const QByteArray &command) { m_process.write(command + '\n'); }
-    // Everything it reported so far that no waitForLine took.
-    QByteArray unread()
-    {
-        m_buffer += m_process.readAllStandardOutput();
-        return m_buffer;
-    }
+// Starting a target beside the sanitized application on a loaded machine: a bound against a hang.
+constexpr int startBound = 60000;
 
-private:
-    QProcess m_process;
-    QByteArray m_buffer;
-};
+std::function<bool(const QMap<QString, QByteArray> &)> restoredTo(const QByteArray &text)
+{
+    return [text](const QMap<QString, QByteArray> &formats) {
+        return formats.value(QStringLiteral("text/plain")) == text;
+    };
+}
 
 class EndToEnd : public ::testing::Test
 {
@@ -130,14 +96,12 @@ TEST_F(EndToEnd, TheCaptureShortcutKeepsTheTargetsSelectionWhereTheSettingSays)
 
         auto app = startApplication();
         ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
-        Target target;
-        QByteArray ready;
-        ASSERT_TRUE(target.waitForLine("ready", &ready));
-        const QString window = QString::fromUtf8(ready.split(' ').value(1));
+        TargetProcess target({});
+        ASSERT_TRUE(target.waitReady(startBound));
+        const QString window = QString::number(target.window);
         const QString selected = QStringLiteral("captured into ") + QString::fromUtf8(c.name);
-        target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
-        target.send("select 7 " + QByteArray::number(selected.size()) + " primary");
-        ASSERT_TRUE(target.waitForLine("selected"));
+        target.setText(QStringLiteral("before ") + selected);
+        ASSERT_TRUE(target.select(7, int(selected.size()), true));
         runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
         runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
@@ -172,13 +136,11 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
         << qPrintable(app->output());
 
-    Target target;
-    QByteArray ready;
-    ASSERT_TRUE(target.waitForLine("ready", &ready));
-    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    TargetProcess target({});
+    ASSERT_TRUE(target.waitReady(startBound));
+    const QString window = QString::number(target.window);
     const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
-    target.send("setclip text/plain=" + usersClipboard.toBase64());
-    ASSERT_TRUE(target.waitForLine("clipset"));
+    ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
@@ -190,15 +152,11 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
     runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
-    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
-    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+    EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
+        << qPrintable(app->output());
     // The user's clipboard comes back once the target has fetched the pasted text.
-    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
-    EXPECT_TRUE(waitUntil([&] {
-        target.send("dumpclip");
-        QByteArray line;
-        return target.waitForLine("clip", &line) && line.contains(restored);
-    }));
+    EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
+        usersClipboard);
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
@@ -209,14 +167,12 @@ TEST_F(EndToEnd, ACaptureWithThePanelOpenTakesTheTargetsSelectionNeverThePanelsT
 {
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
-    Target target;
-    QByteArray ready;
-    ASSERT_TRUE(target.waitForLine("ready", &ready));
-    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    TargetProcess target({});
+    ASSERT_TRUE(target.waitReady(startBound));
+    const QString window = QString::number(target.window);
     const QString selected = QStringLiteral("the target's words");
-    target.send("text " + (QStringLiteral("before ") + selected).toUtf8().toBase64());
-    target.send("select 7 " + QByteArray::number(selected.size()));
-    ASSERT_TRUE(target.waitForLine("selected"));
+    target.setText(QStringLiteral("before ") + selected);
+    ASSERT_TRUE(target.select(7, int(selected.size()), false));
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
@@ -274,16 +230,16 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
              Case {"another window activated after the panel showed", Meanwhile::otherActivated, false},
              Case {"the focus fell to the root", Meanwhile::focusFellToRoot, true}}) {
         SCOPED_TRACE(c.name);
-        Target target;
-        Target other({QStringLiteral("--class"), QStringLiteral("OtherEditor")});
-        QByteArray ready, otherReady;
-        ASSERT_TRUE(target.waitForLine("ready", &ready));
-        ASSERT_TRUE(other.waitForLine("ready", &otherReady));
-        const QString window = QString::fromUtf8(ready.split(' ').value(1));
-        const QString otherWindow = QString::fromUtf8(otherReady.split(' ').value(1));
+        TargetProcess target({});
+        TargetProcess other({QStringLiteral("--class"), QStringLiteral("OtherEditor")});
+        ASSERT_TRUE(target.waitReady(startBound));
+        ASSERT_TRUE(other.waitReady(startBound));
+        const QString window = QString::number(target.window);
+        const QString otherWindow = QString::number(other.window);
         const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
-        target.send("setclip text/plain=" + usersClipboard.toBase64());
-        ASSERT_TRUE(target.waitForLine("clipset"));
+        ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
+        const int targetStates = target.stateReports;
+        const int otherStates = other.stateReports;
         runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
         const qsizetype outputBefore = app->output().size();
@@ -300,27 +256,25 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
             runXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), root});
         runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
-        const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
         if (c.pasted) {
-            EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+            EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
+                << qPrintable(app->output());
             EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
         } else {
             EXPECT_TRUE(waitUntil([&] {
                 return app->output().mid(outputBefore).contains(QStringLiteral("Paste stopped"));
             })) << qPrintable(app->output());
             EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), otherWindow);
-            EXPECT_FALSE(other.unread().contains("state ")) << "the other window received nothing";
-            EXPECT_FALSE(target.unread().contains("state ")) << "nor did the target";
+            other.readPending();
+            target.readPending();
+            EXPECT_EQ(other.stateReports, otherStates) << "the other window received nothing";
+            EXPECT_EQ(target.stateReports, targetStates) << "nor did the target";
         }
         EXPECT_FALSE(runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                     QStringLiteral("^Quick Insert$")})
                          .size());
-        const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
-        EXPECT_TRUE(waitUntil([&] {
-            target.send("dumpclip");
-            QByteArray line;
-            return target.waitForLine("clip", &line) && line.contains(restored);
-        }));
+        EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
+            usersClipboard);
     }
 
     app->signal(SIGTERM);

@@ -6,14 +6,7 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "hud/HUDController.h"
-#include "services/PasteboardBorrower.h"
-#include "tests/support/FakeClipboardPort.h"
-#include "tests/support/FakeFrontWindowProvider.h"
-#include "tests/support/FakeHotkeyGrabber.h"
-#include "tests/support/FakeInputActivity.h"
-#include "tests/support/FakeKeystrokeSink.h"
-#include "tests/support/FakeSelectionSource.h"
-#include "tests/support/ManualScheduler.h"
+#include "tests/support/AppHarness.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -36,9 +29,6 @@ protected:
             = std::make_unique<QSettings>(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
         settings = std::make_unique<AppSettings>(preferences.get());
         settings->setCaptureDestination(CaptureDestination::inbox);
-        auto container = QuorvelleStore::makeContainer(true);
-        ASSERT_TRUE(container.hasValue());
-
         FrontWindow front;
         front.window = 0x400001;
         front.focus = 0x400002;
@@ -48,26 +38,13 @@ protected:
         windows.front = front;
         selection.owner = 4242;
 
-        borrower = std::make_unique<PasteboardBorrower>(clipboard);
-        SelectionCaptureService::Dependencies capture;
-        capture.borrower = borrower.get();
-        capture.keystrokes = KeystrokePoster::live(keys);
-        capture.isTrusted = [this] { return trusted; };
-        capture.windows = &windows;
-        capture.selection = &selection;
-        capture.input = &input;
-        capture.scheduler = &scheduler;
-
-        AppCoordinator::Dependencies dependencies;
-        dependencies.container = std::move(container.value());
-        dependencies.settings = settings.get();
-        dependencies.hotkeys = std::make_unique<GlobalHotkeyManager>(grabber);
-        dependencies.captureService = std::make_unique<SelectionCaptureService>(std::move(capture));
-        dependencies.windows = &windows;
-        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
-        coordinator->injectedToast = [this](const QString &message, const QString &symbol) {
-            toasts << message + QStringLiteral(" | ") + symbol;
-        };
+        AppHarness::Parts parts;
+        parts.settings = settings.get();
+        parts.hotkeys = true;
+        parts.capture = true;
+        parts.windows = true;
+        parts.toastSymbols = true;
+        ASSERT_NE(harness.build(std::move(parts)), nullptr);
     }
 
     QStringList capturedBodies()
@@ -83,17 +60,17 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<QSettings> preferences;
     std::unique_ptr<AppSettings> settings;
-    ManualScheduler scheduler;
-    FakeHotkeyGrabber grabber;
-    FakeClipboardPort clipboard;
-    FakeKeystrokeSink keys;
-    FakeFrontWindowProvider windows;
-    FakeSelectionSource selection;
-    FakeInputActivity input;
-    bool trusted = true;
-    std::unique_ptr<PasteboardBorrower> borrower;
-    std::unique_ptr<AppCoordinator> coordinator;
-    QStringList toasts;
+    AppHarness harness;
+    ManualScheduler &scheduler = harness.scheduler;
+    FakeHotkeyGrabber &grabber = harness.grabber;
+    FakeClipboardPort &clipboard = harness.clipboard;
+    FakeKeystrokeSink &keys = harness.keys;
+    FakeFrontWindowProvider &windows = harness.windows;
+    FakeSelectionSource &selection = harness.selection;
+    FakeInputActivity &input = harness.input;
+    bool &trusted = harness.trusted;
+    std::unique_ptr<AppCoordinator> &coordinator = harness.coordinator;
+    QStringList &toasts = harness.toasts;
 };
 
 TEST_F(HotkeysAndCapture, BothShortcutsAreGrabbedAndARefusalIsKeptPerAction)

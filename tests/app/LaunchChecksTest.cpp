@@ -2,6 +2,7 @@
 #include "app/FatalLaunchAlert.h"
 #include "app/LaunchLocation.h"
 #include "app/LaunchPresentation.h"
+#include "tests/support/FakeFileManagerReveal.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,21 +125,20 @@ TEST(FatalLaunchAlert, RevealsTheNearestExistingPlaceOnlyWhenAsked)
         {"nothing when dismissed", -1, store, std::nullopt},
     };
     for (const Case &c : cases) {
-        std::optional<QString> revealed;
+        FakeFileManagerReveal fileManager;
         const int status = FatalLaunchAlert::present(
-            alert, c.location, [&](const FatalLaunchAlert &) { return c.chosen; },
-            [&](const QString &path) { revealed = path; });
+            alert, c.location, [&](const FatalLaunchAlert &) { return c.chosen; }, fileManager);
         EXPECT_EQ(status, 1) << c.name;
-        EXPECT_EQ(revealed, c.revealed) << c.name;
+        EXPECT_EQ(fileManager.revealed, c.revealed ? QStringList {*c.revealed} : QStringList()) << c.name;
     }
 
     // The relocation alert has nothing to reveal, whatever is chosen.
-    bool revealedAnything = false;
-    EXPECT_EQ(FatalLaunchAlert::present(
-                  FatalLaunchAlert::relocation(), std::nullopt, [](const FatalLaunchAlert &) { return 0; },
-                  [&](const QString &) { revealedAnything = true; }),
+    FakeFileManagerReveal fileManager;
+    EXPECT_EQ(
+        FatalLaunchAlert::present(
+            FatalLaunchAlert::relocation(), std::nullopt, [](const FatalLaunchAlert &) { return 0; }, fileManager),
         1);
-    EXPECT_FALSE(revealedAnything);
+    EXPECT_TRUE(fileManager.revealed.isEmpty());
 }
 
 TEST(DisplaySession, ChoosesX11AndExplainsWhenThereIsNone)

@@ -1,11 +1,6 @@
 #include "app/AppCoordinator.h"
 #include "app/MenuBarLabel.h"
-#include "services/PasteboardBorrower.h"
-#include "services/SnippetInsertionService.h"
-#include "tests/support/FakeClipboardPort.h"
-#include "tests/support/FakeFrontWindowProvider.h"
-#include "tests/support/FakeKeystrokeSink.h"
-#include "tests/support/ManualScheduler.h"
+#include "tests/support/AppHarness.h"
 
 #include <QAction>
 #include <QMenu>
@@ -46,24 +41,16 @@ TEST(MenuBarLabel, WithoutATrayTheWelcomeWindowIsAskedFor)
 // while there is one.
 TEST(MenuBarLabel, TheMenuCopiesTheTextOfAStoppedPaste)
 {
-    ManualScheduler scheduler;
-    FakeClipboardPort clipboard;
-    FakeKeystrokeSink keys;
-    FakeFrontWindowProvider windows;
-    PasteboardBorrower borrower(clipboard);
-    SnippetInsertionService::Dependencies insertion;
-    insertion.settings = [] { return InsertionSettings {true, 150}; };
-    insertion.borrower = &borrower;
-    insertion.keystrokes = KeystrokePoster::live(keys);
-    insertion.isTrusted = [] { return true; };
-    insertion.windows = &windows;
-    insertion.scheduler = &scheduler;
-    AppCoordinator::Dependencies dependencies;
-    dependencies.insertionService = std::make_unique<SnippetInsertionService>(std::move(insertion));
-    dependencies.borrower = &borrower;
-    AppCoordinator coordinator(std::move(dependencies));
-    QStringList toasts;
-    coordinator.injectedToast = [&](const QString &message, const QString &) { toasts << message; };
+    AppHarness harness;
+    AppHarness::Parts parts;
+    parts.withoutStore = true;
+    parts.insertion = true;
+    parts.insertionSettings = InsertionSettings {true, 150};
+    ASSERT_NE(harness.build(std::move(parts)), nullptr);
+    AppCoordinator &coordinator = *harness.coordinator;
+    ManualScheduler &scheduler = harness.scheduler;
+    FakeClipboardPort &clipboard = harness.clipboard;
+    const QStringList &toasts = harness.toasts;
 
     MenuBarLabel label(&coordinator);
     const auto entry = [&]() -> QAction * {

@@ -11,10 +11,7 @@
 #include "hud/HUDModel.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
-#include "tests/support/FakeClipboardPort.h"
-#include "tests/support/FakeFrontWindowProvider.h"
-#include "tests/support/FakeKeystrokeSink.h"
-#include "tests/support/ManualScheduler.h"
+#include "tests/support/AppHarness.h"
 #include "widgets/VariablePrompt.h"
 
 #include <QTimeZone>
@@ -40,30 +37,17 @@ protected:
         filled = context.insert(Snippet::create(
             QStringLiteral("Letter"), QString(), QStringLiteral("Dear {{name=Sam}}, {{mood|glad|sad}}"), {}, false, 1));
         ASSERT_TRUE(context.save().hasValue());
-        auto scratchpad = ScratchpadController::create(context, 500ms, scheduler);
-        ASSERT_TRUE(scratchpad.hasValue());
 
-        borrower = std::make_unique<PasteboardBorrower>(clipboard);
-        SnippetInsertionService::Dependencies insertion;
-        insertion.settings = [] { return InsertionSettings {true, 150}; };
-        insertion.borrower = borrower.get();
-        insertion.keystrokes = KeystrokePoster::live(keys);
-        insertion.isTrusted = [this] { return trusted; };
-        insertion.windows = &windows;
-        insertion.scheduler = &scheduler;
-
-        AppCoordinator::Dependencies dependencies;
-        dependencies.container = std::move(container.value());
-        dependencies.scratchpad = std::move(scratchpad.value());
-        dependencies.insertionService = std::make_unique<SnippetInsertionService>(std::move(insertion));
-        dependencies.borrower = borrower.get();
-        dependencies.windows = &windows;
-        dependencies.isTrusted = [this] { return trusted; };
-        dependencies.clock = &scheduler;
-        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
-        coordinator->injectedToast = [this](const QString &message, const QString &symbol) {
-            toasts << message + QStringLiteral(" | ") + symbol;
-        };
+        AppHarness::Parts parts;
+        parts.container = std::move(container.value());
+        parts.scratchpad = true;
+        parts.insertion = true;
+        parts.insertionSettings = InsertionSettings {true, 150};
+        parts.windows = true;
+        parts.trustTest = true;
+        parts.toastSymbols = true;
+        parts.schedulerClock = true;
+        ASSERT_NE(harness.build(std::move(parts)), nullptr);
     }
 
     HUDModel &model() { return *coordinator->hudModel(); }
@@ -75,16 +59,16 @@ protected:
     void command(HUDCommand::Kind kind) { coordinator->perform(HUDCommand::of(kind)); }
     void settle() { scheduler.advance(5000ms); }
 
-    ManualScheduler scheduler;
-    FakeClipboardPort clipboard;
-    FakeKeystrokeSink keys;
-    FakeFrontWindowProvider windows;
-    bool trusted = true;
-    std::unique_ptr<PasteboardBorrower> borrower;
-    std::unique_ptr<AppCoordinator> coordinator;
+    AppHarness harness;
+    ManualScheduler &scheduler = harness.scheduler;
+    FakeClipboardPort &clipboard = harness.clipboard;
+    FakeKeystrokeSink &keys = harness.keys;
+    FakeFrontWindowProvider &windows = harness.windows;
+    bool &trusted = harness.trusted;
+    std::unique_ptr<AppCoordinator> &coordinator = harness.coordinator;
     Snippet *plain = nullptr;
     Snippet *filled = nullptr;
-    QStringList toasts;
+    QStringList &toasts = harness.toasts;
 };
 
 TEST_F(PanelCommands, ReturnPastesTheSnippetRecordsItsUseAndShowsNothing)

@@ -7,7 +7,7 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "kit/QuorvelleInbox.h"
-#include "tests/support/ManualScheduler.h"
+#include "tests/support/AppHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,20 +42,11 @@ protected:
 
     void open()
     {
-        coordinator.reset();
-        auto container = QuorvelleStore::makeContainer(storeFile());
-        ASSERT_TRUE(container.hasValue()) << qPrintable(container.error().localizedDescription());
-        AppCoordinator::Dependencies dependencies;
-        dependencies.container = std::move(container.value());
-        dependencies.inboxDirectory = inboxDirectory();
-        if (withScratchpad) {
-            auto scratchpad = ScratchpadController::create(
-                dependencies.container->mainContext(), std::chrono::milliseconds(500), scheduler);
-            ASSERT_TRUE(scratchpad.hasValue());
-            dependencies.scratchpad = std::move(scratchpad.value());
-        }
-        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
-        coordinator->injectedToast = [this](const QString &message, const QString &) { toasts << message; };
+        AppHarness::Parts parts;
+        parts.storeFile = storeFile();
+        parts.inboxDirectory = inboxDirectory();
+        parts.scratchpad = withScratchpad;
+        ASSERT_NE(harness.build(std::move(parts)), nullptr);
     }
 
     QString storeFile() const { return folder.filePath(QStringLiteral("Quorvelle.store")); }
@@ -73,10 +64,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    ManualScheduler scheduler;
     bool withScratchpad = false;
-    std::unique_ptr<AppCoordinator> coordinator;
-    QStringList toasts;
+    AppHarness harness;
+    std::unique_ptr<AppCoordinator> &coordinator = harness.coordinator;
+    QStringList &toasts = harness.toasts;
 };
 
 TEST_F(PushedItems, APushBecomesASnippetInItsFolderAndIsSavedToTheFile)

@@ -9,12 +9,11 @@
 #include "kit/KeyModifiers.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/TargetProcess.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -94,38 +93,6 @@ private:
     xcb_connection_t *m_connection;
 };
 
-// The target program, in a process of its own, reporting its window and text.
-class Target
-{
-public:
-    Target()
-    {
-        m_process.setProgram(qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/hud/hud_x11_target"));
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                if (line.startsWith("WINDOW "))
-                    window = xcb_window_t(line.mid(7).toULongLong());
-                else if (line.startsWith("TEXT "))
-                    text = QUrl::fromPercentEncoding(line.mid(5));
-            }
-        });
-        m_process.start();
-    }
-    ~Target()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    xcb_window_t window = XCB_NONE;
-    QString text;
-
-private:
-    QProcess m_process;
-};
-
 // The stored key code of a letter, looked up in the one key-code table.
 quint32 letter(char c)
 {
@@ -152,10 +119,11 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
     X11Connection x11;
     ASSERT_TRUE(x11.isValid());
 
-    Target target;
+    TargetProcess target({});
     // A second process starting on a busy machine: a longer bound than the in-process waits.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return target.window != XCB_NONE; }, 20000)) << "the target never showed";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.isWithin(x11.inputFocus(), target.window); }, 20000))
+    ASSERT_TRUE(target.waitReady(20000)) << "the target never showed";
+    const auto targetWindow = xcb_window_t(target.window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.isWithin(x11.inputFocus(), targetWindow); }, 20000))
         << "the target never got the input focus";
 
     auto container = QuorvelleStore::makeContainer(true);
@@ -191,13 +159,13 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
         x11.tap(key);
     ASSERT_EVENTUALLY(search->text() == QStringLiteral("doc"));
     EXPECT_EQ(model.query(), "doc");
-    EXPECT_TRUE(x11.isWithin(x11.inputFocus(), target.window)) << "the panel took the X input focus";
+    EXPECT_TRUE(x11.isWithin(x11.inputFocus(), targetWindow)) << "the panel took the X input focus";
     EXPECT_TRUE(target.text.isEmpty());
 
     x11.tap(KeyCodes::escape);
     ASSERT_EVENTUALLY(!controller->isVisible());
     EXPECT_EQ(hidden, 1);
-    EXPECT_TRUE(x11.isWithin(x11.inputFocus(), target.window));
+    EXPECT_TRUE(x11.isWithin(x11.inputFocus(), targetWindow));
     x11.tap(letter('x'));
     ASSERT_EVENTUALLY(target.text == QStringLiteral("x"));
 

@@ -15,46 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A program that owns CLIPBOARD and PRIMARY until it ends.
-class OwnerProcess
-{
-public:
-    OwnerProcess(const QString &program, const QStringList &arguments)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // No accessibility bus for the GTK client: it would start one on the test's session bus.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start();
-    }
-    ~OwnerProcess()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    bool waitReady()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                m_output += m_process.readAllStandardOutput();
-                return m_output.contains('\n');
-            },
-            10000);
-    }
-    // What followed "ready" on its line (a window id, for a program that shows one).
-    QByteArray readyDetail() const { return m_output.left(m_output.indexOf('\n')).mid(6); }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 QString slowOwnerProgram()
 {
     return qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/quorvelle-slow-owner");
@@ -122,7 +82,7 @@ TEST_F(ClipboardOwnerX11Test, ReadsOfASlowOrHungOwnerEndAtTheirBound)
 {
     for (const OwnerCase &owner : ownerCases) {
         SCOPED_TRACE(owner.name);
-        OwnerProcess process(slowOwnerProgram(), owner.arguments);
+        TargetProcess process(slowOwnerProgram(), owner.arguments);
         ASSERT_TRUE(process.waitReady());
         StallWatch stalls;
         QElapsedTimer clock;
@@ -143,7 +103,7 @@ TEST_F(ClipboardOwnerX11Test, ReadsOfASlowOrHungOwnerEndAtTheirBound)
     }
 
     // Given long enough, the slow owner's answer is taken.
-    OwnerProcess slow(slowOwnerProgram(), {QStringLiteral("--delay-ms"), QStringLiteral("2000")});
+    TargetProcess slow(slowOwnerProgram(), {QStringLiteral("--delay-ms"), QStringLiteral("2000")});
     ASSERT_TRUE(slow.waitReady());
     const auto text = await<std::optional<QString>>([this](auto done) { clipboard.readText(4s, done); });
     ASSERT_TRUE(text.has_value());
@@ -167,7 +127,7 @@ TEST_F(ClipboardOwnerX11Test, APasteGoesOnPastAHungOwnerAndTheHotKeyStillAnswers
         ASSERT_TRUE(editor.waitReady());
         ASSERT_TRUE(editor.activate());
         const qint64 seen = clipboard.changeCount();
-        OwnerProcess process(slowOwnerProgram(), owner.arguments);
+        TargetProcess process(slowOwnerProgram(), owner.arguments);
         ASSERT_TRUE(process.waitReady());
         ASSERT_TRUE(waitForClipboardChange(clipboard, seen));
 
@@ -209,7 +169,7 @@ TEST_F(ClipboardOwnerX11Test, APasteGoesOnPastAHungOwnerAndTheHotKeyStillAnswers
 TEST_F(ClipboardOwnerX11Test, TextFromAGtk3ClientKeepsItsLfLineEnds)
 {
     const QString text = QStringLiteral("first line\nsecond line\nthird");
-    OwnerProcess gtk(QStringLiteral("/usr/bin/python3"),
+    TargetProcess gtk(QStringLiteral("/usr/bin/python3"),
         {qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/gtk3_clipboard_owner.py"),
             text});
     ASSERT_TRUE(gtk.waitReady());
@@ -234,15 +194,15 @@ TEST_F(ClipboardOwnerX11Test, TextFromAGtk3ClientKeepsItsLfLineEnds)
 TEST_F(ClipboardOwnerX11Test, ACaptureFromAGtk3WindowHasLfLineEnds)
 {
     const QString text = QStringLiteral("captured\nfrom GTK");
-    OwnerProcess gtk(QStringLiteral("/usr/bin/python3"),
+    TargetProcess gtk(QStringLiteral("/usr/bin/python3"),
         {qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/programs/gtk3_clipboard_owner.py"), text,
             QStringLiteral("--window")});
     ASSERT_TRUE(gtk.waitReady());
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                      QString::fromLatin1(gtk.readyDetail().trimmed())}),
+                      QString::number(gtk.window)}),
         0);
-    ASSERT_EVENTUALLY(windows.current() && windows.current()->pid == gtk.pid());
+    ASSERT_EVENTUALLY(windows.current() && windows.current()->pid == gtk.pid);
 
     SelectionCaptureService capturer {SelectionCaptureService::Dependencies {
         &borrower,

@@ -4,7 +4,7 @@
 #include "platform/x11/X11Session.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
-#include "tests/services/TargetProcess.h"
+#include "tests/support/TargetProcess.h"
 #include "tests/support/Eventually.h"
 
 #include "kit/Clock.h"

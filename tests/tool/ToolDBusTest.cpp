@@ -3,61 +3,25 @@
 #include "inbox/DoorbellListener.h"
 #include "kit/AppIdentity.h"
 #include "kit/QuorvelleInbox.h"
+#include "tests/support/PrivateBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A bus daemon of this test's own, so that other tests' bells and bus names cannot meet ours.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted())
-            return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) { }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        if (!m_address.isEmpty())
-            m_connection = QDBusConnection::connectToBus(m_address, QStringLiteral("tool-test-bus"));
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("tool-test-bus"));
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    QString address() const { return m_address; }
-    QDBusConnection connection() const { return m_connection; }
-    // A blocking call: once answered, everything sent before it on this connection is in place.
-    void roundTrip() { m_connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")); }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QDBusConnection m_connection {QString()};
-};
-
-} // namespace
-
 TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
 {
     PrivateBus bus;
-    ASSERT_TRUE(bus.connection().isConnected()) << "no dbus-daemon";
+    QDBusConnection connection = bus.connect(QStringLiteral("tool-test-bus"));
+    ASSERT_TRUE(connection.isConnected()) << "no dbus-daemon";
     QTemporaryDir root;
     const QString inbox = root.filePath(QStringLiteral("Inbox"));
     QList<std::optional<QString>> heard;
-    DoorbellListener listener([&](const std::optional<QString> &name) { heard << name; }, bus.connection());
+    DoorbellListener listener([&](const std::optional<QString> &name) { heard << name; }, connection);
     ASSERT_TRUE(listener.isListening());
-    bus.roundTrip();
+    PrivateBus::roundTrip(connection);
 
     const QMap<QString, std::optional<QString>> environment {
         {QStringLiteral("QUORVELLE_INBOX"), inbox}, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address()}};
@@ -71,7 +35,7 @@ TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(heard.at(0), first.at(0)) << "the bell rings even when nobody owns the name";
 
-    ASSERT_TRUE(bus.connection().registerService(AppIdentity::busName));
+    ASSERT_TRUE(connection.registerService(AppIdentity::busName));
     ToolResult sent = runTool({}, ToolInput::pipe("hello\n"), environment);
     EXPECT_EQ(sent.status, 0);
     EXPECT_EQ(sent.out, "Sent a snippet to Quorvelle (5 characters).\n");
@@ -88,7 +52,7 @@ TEST(ToolOnTheBus, RingsTheDoorbellWithTheFileNameAndSeesTheRunningApplication)
     ToolResult failed = runTool({QStringLiteral("x")}, ToolInput::pipe({}), blocked);
     EXPECT_EQ(failed.status, 74);
     EXPECT_EQ(failed.out, QByteArray());
-    bus.roundTrip();
+    PrivateBus::roundTrip(connection);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.size(), 2);
 }

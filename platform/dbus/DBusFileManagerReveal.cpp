@@ -1,25 +1,27 @@
-#include "app/FileManagerReveal.h"
+#include "platform/dbus/DBusFileManagerReveal.h"
 
-#include "app/AppBus.h"
 #include "kit/Logging.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-void FileManagerReveal::reveal(const QString &path)
+DBusFileManagerReveal::DBusFileManagerReveal(QDBusConnection connection)
+    : m_connection(std::move(connection))
+{
+}
+
+void DBusFileManagerReveal::reveal(const QString &path)
 {
     const QFileInfo info(path);
-    const Expected<QDBusConnection, QString> bus = AppBus::sessionBus();
-    if (bus) {
+    if (m_connection.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("ShowItems"));
         // Fully encoded: the readable form leaves spaces and non-ASCII letters raw, which is no URI.
         call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
-        const QDBusMessage reply = bus->call(call, QDBus::Block, 5000);
+        const QDBusMessage reply = m_connection.call(call, QDBus::Block, 5000);
         if (reply.type() != QDBusMessage::ErrorMessage)
             return;
         qCInfo(lcLaunch, "No file manager shows items (%s); opening the folder instead",

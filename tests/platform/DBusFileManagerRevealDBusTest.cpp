@@ -1,8 +1,8 @@
 // The file manager is asked over the session bus to show the library file, with a file:// address
 // that survives any character in the path.
-#include "app/FileManagerReveal.h"
+#include "platform/dbus/DBusFileManagerReveal.h"
 
-#include "tests/app/AppProcess.h"
+#include "tests/support/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -48,13 +48,11 @@ private:
     QStringList m_shown;
 };
 
-TEST(FileManagerReveal, AsksTheFileManagerToShowTheFileWithAnEncodedAddress)
+TEST(DBusFileManagerReveal, AsksTheFileManagerToShowTheFileWithAnEncodedAddress)
 {
     PrivateBus bus;
     QTemporaryDir folder;
     ASSERT_TRUE(bus.isValid() && folder.isValid());
-    // The application's own session bus is this test's private one.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
 
     QDBusConnection service = bus.connect(QStringLiteral("file-manager"));
     ASSERT_TRUE(service.isConnected());
@@ -87,7 +85,7 @@ TEST(FileManagerReveal, AsksTheFileManagerToShowTheFileWithAnEncodedAddress)
     ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
     touch.close();
 
-    FileManagerReveal::reveal(file);
+    DBusFileManagerReveal(bus.connect(QStringLiteral("app"))).reveal(file);
     const QStringList shown = fileManager.shown();
     ASSERT_EQ(shown.size(), 1);
     const QString address = shown.first();

@@ -1,8 +1,7 @@
-#include "app/AppBus.h"
+#include "platform/dbus/DBusAppBus.h"
 
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
-#include "kit/SessionBus.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
@@ -18,7 +17,7 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "dev.orbin.Quorvelle.Application")
 public:
-    explicit ApplicationAdaptor(AppBus *bus)
+    explicit ApplicationAdaptor(DBusAppBus *bus)
         : QDBusAbstractAdaptor(bus)
         , m_bus(bus)
     {
@@ -28,7 +27,7 @@ public slots:
     void reopen() { m_bus->handleReopen(); }
 
 private:
-    AppBus *m_bus;
+    DBusAppBus *m_bus;
 };
 
 class ServicesAdaptor : public QDBusAbstractAdaptor
@@ -36,7 +35,7 @@ class ServicesAdaptor : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "dev.orbin.Quorvelle.Services")
 public:
-    explicit ServicesAdaptor(AppBus *bus)
+    explicit ServicesAdaptor(DBusAppBus *bus)
         : QDBusAbstractAdaptor(bus)
         , m_bus(bus)
     {
@@ -49,12 +48,12 @@ public slots:
     }
 
 private:
-    AppBus *m_bus;
+    DBusAppBus *m_bus;
 };
 
 } // namespace
 
-AppBus::AppBus(QDBusConnection connection, QObject *parent)
+DBusAppBus::DBusAppBus(QDBusConnection connection, QObject *parent)
     : QObject(parent)
     , m_connection(std::move(connection))
 {
@@ -71,17 +70,12 @@ AppBus::AppBus(QDBusConnection connection, QObject *parent)
     };
 }
 
-AppBus::~AppBus()
+DBusAppBus::~DBusAppBus()
 {
     release();
 }
 
-Expected<QDBusConnection, QString> AppBus::sessionBus()
-{
-    return SessionBus::connect();
-}
-
-AppBus::Claim AppBus::claim(QString *error)
+AppBus::Claim DBusAppBus::claim(QString *error)
 {
     if (!m_connection.isConnected()) {
         if (error)
@@ -114,7 +108,7 @@ AppBus::Claim AppBus::claim(QString *error)
     return Claim::alreadyRunning;
 }
 
-void AppBus::release()
+void DBusAppBus::release()
 {
     if (m_owned && m_connection.isConnected())
         m_connection.interface()->unregisterService(AppIdentity::busName);
@@ -124,25 +118,31 @@ void AppBus::release()
     m_exported = false;
 }
 
-Expected<void, QString> AppBus::reopenRunningInstance(const QDBusConnection &connection, int timeoutMilliseconds)
+bool DBusAppBus::isNameOwned()
+{
+    QDBusConnectionInterface *daemon = m_connection.isConnected() ? m_connection.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(AppIdentity::busName).value();
+}
+
+std::optional<QString> DBusAppBus::reopenRunningInstance(int timeoutMilliseconds)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
         AppIdentity::busName, AppIdentity::busObjectPath, AppIdentity::applicationInterface, QStringLiteral("reopen"));
     // A second launch must never start a bus service of its own.
     call.setAutoStartService(false);
-    const QDBusMessage reply = connection.call(call, QDBus::Block, timeoutMilliseconds);
+    const QDBusMessage reply = m_connection.call(call, QDBus::Block, timeoutMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return unexpected(reply.errorMessage());
-    return {};
+        return reply.errorMessage();
+    return std::nullopt;
 }
 
-void AppBus::handleReopen()
+void DBusAppBus::handleReopen()
 {
     if (onReopen)
         onReopen();
 }
 
-void AppBus::handleServicesSelection(const QString &text, const QDBusMessage &message)
+void DBusAppBus::handleServicesSelection(const QString &text, const QDBusMessage &message)
 {
     const std::optional<uint> uid = callerUid ? callerUid(message.service()) : std::nullopt;
     if (!uid || *uid != ::getuid()) {
@@ -157,4 +157,4 @@ void AppBus::handleServicesSelection(const QString &text, const QDBusMessage &me
         onServicesText(text);
 }
 
-#include "AppBus.moc"
+#include "DBusAppBus.moc"

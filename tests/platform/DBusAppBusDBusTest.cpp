@@ -1,19 +1,25 @@
 // The application's bus object in this process, called from a second connection as another
 // program would call it.
-#include "tests/app/AppProcess.h"
+#include "platform/dbus/DBusAppBus.h"
 
-#include "app/AppBus.h"
 #include "kit/AppIdentity.h"
+#include "tests/support/PrivateBus.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 namespace {
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 60000);
+}
 
 QDBusPendingCall callServices(QDBusConnection &caller, const QString &text)
 {
@@ -23,19 +29,20 @@ QDBusPendingCall callServices(QDBusConnection &caller, const QString &text)
     return caller.asyncCall(call);
 }
 
-class AppBusTest : public ::testing::Test
+class DBusAppBusTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.isValid()); }
     PrivateBus bus;
 };
 
-TEST_F(AppBusTest, OwnsTheNameOnceAndAnswersReopen)
+TEST_F(DBusAppBusTest, OwnsTheNameOnceAndAnswersReopen)
 {
-    AppBus first(bus.connect(QStringLiteral("first")));
+    DBusAppBus first(bus.connect(QStringLiteral("first")));
     ASSERT_EQ(first.claim(), AppBus::Claim::owned);
-    AppBus second(bus.connect(QStringLiteral("second")));
+    DBusAppBus second(bus.connect(QStringLiteral("second")));
     EXPECT_EQ(second.claim(), AppBus::Claim::alreadyRunning);
+    EXPECT_TRUE(second.isNameOwned());
 
     int reopened = 0;
     first.onReopen = [&] { ++reopened; };
@@ -48,12 +55,17 @@ TEST_F(AppBusTest, OwnsTheNameOnceAndAnswersReopen)
 
     first.release();
     EXPECT_TRUE(waitUntil([&] { return !bus.isNameOwned(AppIdentity::busName); }));
+    EXPECT_FALSE(second.isNameOwned());
+    // Nobody to hand over to: the bus says why, and no service is started for it.
+    const std::optional<QString> unanswered = second.reopenRunningInstance(5000);
+    ASSERT_TRUE(unanswered.has_value());
+    EXPECT_FALSE(unanswered->isEmpty());
     EXPECT_EQ(second.claim(), AppBus::Claim::owned);
 }
 
-TEST_F(AppBusTest, ServicesTextIsTakenOnlyFromOurOwnUser)
+TEST_F(DBusAppBusTest, ServicesTextIsTakenOnlyFromOurOwnUser)
 {
-    AppBus app(bus.connect(QStringLiteral("app")));
+    DBusAppBus app(bus.connect(QStringLiteral("app")));
     ASSERT_EQ(app.claim(), AppBus::Claim::owned);
     QStringList received;
     app.onServicesText = [&](const QString &text) { received << text; };
