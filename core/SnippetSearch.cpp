@@ -574,6 +574,27 @@ constexpr size_t parallelCandidates = 16384;
 // Candidates scored between two looks at the cancellation.
 constexpr size_t cancellationStride = 512;
 
+// Runs `work(begin, end)` over slices of 0 … count, on several threads when there is enough to
+// share; false when a slice answered false (it was cancelled).
+template <typename Work> bool forEachInParallel(size_t count, const Work &work)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads
+        = count < parallelCandidates ? 1 : std::clamp<size_t>(count / (parallelCandidates / 2), 1, cores);
+    if (threads == 1)
+        return work(size_t(0), count);
+    std::vector<std::thread> workers;
+    std::vector<char> done(threads, 0);
+    const size_t step = (count + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) {
+        workers.emplace_back([&, t] { done[t] = work(std::min(count, t * step), std::min(count, (t + 1) * step)); });
+    }
+    done[0] = work(size_t(0), std::min(count, step));
+    for (std::thread &worker : workers)
+        worker.join();
+    return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
+
 } // namespace
 
 namespace SnippetSearch {
@@ -596,11 +617,21 @@ QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &su
             return !usedBefore(*a.summary, *b.summary) && !usedBefore(*b.summary, *a.summary);
         });
     } else {
-        Haystack haystack;
-        for (const SnippetSummary &summary : summaries) {
-            haystack.reset(summary);
-            if (const std::optional<int> s = q.scoreOf(haystack)) {
-                entries.push_back({&summary, *s, summary.useCount, qsizetype(entries.size())});
+        // Scores by input position, 0 for none (every score is at least 200).
+        std::vector<qint16> scores(size_t(summaries.size()), 0);
+        forEachInParallel(size_t(summaries.size()), [&](size_t begin, size_t end) {
+            Haystack haystack;
+            for (size_t i = begin; i < end; ++i) {
+                haystack.reset(summaries[qsizetype(i)]);
+                if (const std::optional<int> s = q.scoreOf(haystack))
+                    scores[i] = qint16(*s);
+            }
+            return true;
+        });
+        for (qsizetype i = 0; i < summaries.size(); ++i) {
+            if (const qint16 s = scores[size_t(i)]) {
+                const SnippetSummary &summary = summaries[i];
+                entries.push_back({&summary, s, summary.useCount, qsizetype(entries.size())});
                 inInputOrder.push_back(&summary);
             }
         }
@@ -742,34 +773,21 @@ std::optional<std::vector<qsizetype>> Index::rank(
     std::vector<qint16> scores(n, 0);
     const size_t candidates = within ? within->size() : n;
     std::atomic<bool> stopped = false;
-    auto scoreRange = [&](size_t begin, size_t end) {
+    const bool finished = forEachInParallel(candidates, [&](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             if ((c - begin) % cancellationStride == 0
                 && (stopped.load(std::memory_order_relaxed) || (cancelled && cancelled()))) {
                 stopped = true;
-                return;
+                return false;
             }
             const size_t position = within ? size_t((*within)[c]) : c;
             PreparedHaystack haystack(*m_entries[position]);
             if (const std::optional<int> s = q.scoreOf(haystack))
                 scores[position] = qint16(*s);
         }
-    };
-    const size_t threads = candidates < parallelCandidates ? 1
-                                                           : std::clamp<size_t>(candidates / (parallelCandidates / 2),
-                                                               1, std::max(1u, std::thread::hardware_concurrency()));
-    if (threads == 1) {
-        scoreRange(0, candidates);
-    } else {
-        std::vector<std::thread> workers;
-        const size_t step = (candidates + threads - 1) / threads;
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back(scoreRange, std::min(candidates, t * step), std::min(candidates, (t + 1) * step));
-        scoreRange(0, std::min(candidates, step));
-        for (std::thread &worker : workers)
-            worker.join();
-    }
-    if (stopped)
+        return true;
+    });
+    if (!finished)
         return std::nullopt;
 
     // Scores lie between 200 and 1000: a counting sort over the order of equal scores gives the
