@@ -808,6 +808,11 @@ std::optional<std::vector<qsizetype>> Index::rank(
     return ranked;
 }
 
+bool Index::listsEverything(const QString &query)
+{
+    return Query(query).whole.isEmpty();
+}
+
 bool Index::narrows(const QString &query, const QString &previous)
 {
     const Query now(query), before(previous);

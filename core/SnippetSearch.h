@@ -46,7 +46,8 @@ public:
 
     // The positions of `rank`'s result, in its order. `within`, when given, holds ascending
     // positions: only those are candidates (the matches of a query that this one extends). The
-    // ranking stops early, answering none, once `cancelled` says so.
+    // ranking stops early, answering none, once `cancelled` says so; it is asked from
+    // the ranking's threads at once.
     std::optional<std::vector<qsizetype>> rank(const QString &query, const std::vector<qsizetype> *within = nullptr,
         const std::function<bool()> &cancelled = {}) const;
 
@@ -54,6 +55,8 @@ public:
     // limited to the matches of `previous`: the normalised query continues the earlier one, in
     // ASCII (where no Character boundary moves when letters are added).
     static bool narrows(const QString &query, const QString &previous);
+    // Whether the query, normalised, is empty: its result is every snippet, in an order kept.
+    static bool listsEverything(const QString &query);
 
 private:
     void order();

@@ -54,14 +54,14 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_model.results().size());
+        return parent.isValid() ? 0 : int(m_model.resultCount());
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_model.results().size())
+        if (!index.isValid() || index.row() >= m_model.resultCount())
             return {};
-        const SnippetSummary &snippet = m_model.results().at(index.row());
+        const SnippetSummary &snippet = m_model.resultAt(index.row());
         switch (role) {
         case Qt::DisplayRole:
             return shownTitle(snippet.title);
@@ -315,7 +315,7 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     emptyLayout->addStretch(2);
     m_area->addWidget(m_empty);
 
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setQuery(text); });
+    connect(m_search, &QLineEdit::textEdited, this, &QuickLauncherView::queueQuery);
     connect(m_clear, &QToolButton::clicked, this, &QuickLauncherView::clearSearch);
     connect(m_emptyClear, &QPushButton::clicked, this, &QuickLauncherView::clearSearch);
     connect(m_plus, &QToolButton::clicked, this, [this] { m_perform(HUDCommand::of(HUDCommand::Kind::newSnippet)); });
@@ -371,8 +371,27 @@ void QuickLauncherView::clearSearch()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
+void QuickLauncherView::queueQuery(const QString &text)
+{
+    // The typed letter is painted before anything is ranked; the keys of a burst that arrive
+    // before the queued query is taken make one query.
+    m_search->repaint();
+    const bool queued = m_queuedQuery.has_value();
+    m_queuedQuery = text;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &QuickLauncherView::takeQueuedQuery, Qt::QueuedConnection);
+}
+
+void QuickLauncherView::takeQueuedQuery()
+{
+    if (const std::optional<QString> text = std::exchange(m_queuedQuery, std::nullopt))
+        m_model.setQuery(*text);
+}
+
 void QuickLauncherView::syncQuery()
 {
+    // A query set from elsewhere (a new showing, the clear button) replaces one still queued.
+    m_queuedQuery.reset();
     if (m_search->text() != m_model.query())
         m_search->setText(m_model.query());
     const bool empty = m_model.query().isEmpty();
@@ -390,8 +409,8 @@ void QuickLauncherView::syncResults()
     m_list->scrollToTop();
     m_shownSelection = m_model.selectedIndex();
     markCurrentRow();
-    m_headerCount->setText(QString::number(m_model.results().size()));
-    m_area->setCurrentWidget(m_model.results().isEmpty() ? m_empty : m_area->widget(0));
+    m_headerCount->setText(QString::number(m_model.resultCount()));
+    m_area->setCurrentWidget(m_model.resultCount() == 0 ? m_empty : m_area->widget(0));
     syncPreview();
 }
 

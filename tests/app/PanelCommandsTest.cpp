@@ -293,7 +293,7 @@ TEST_F(PanelCommands, SelectionFocusAndDismissAreHandedToTheirModels)
     EXPECT_TRUE(keys.strokes.isEmpty());
 }
 
-TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
+TEST_F(PanelCommands, EachShowingShowsWhatWasSavedMeanwhileAndAsksAgainWhetherItCanPaste)
 {
     windows.front = FakeFrontWindowProvider::window(42, 4242);
     showLauncherWith(QString());
@@ -303,6 +303,7 @@ TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
     const qsizetype before = model().snippets().size();
     coordinator->container()->mainContext().insert(
         Snippet::create(QStringLiteral("Added meanwhile"), QString(), QStringLiteral("new"), {}, false, 2));
+    ASSERT_TRUE(coordinator->container()->mainContext().save().hasValue());
     trusted = false;
     command(HUDCommand::Kind::dismiss);
     showLauncherWith(QString());

@@ -95,7 +95,8 @@ TEST_F(QuickLauncherViewTest, NoMatchOffersClearSearchWhichRefocusesTheField)
     view.show();
     view.searchField()->setFocus();
     QTest::keyClicks(view.searchField(), "zzz");
-    EXPECT_EQ(model.query(), "zzz");
+    // The keys reach the model once the field has painted them.
+    ASSERT_EVENTUALLY(model.query() == "zzz");
     EXPECT_TRUE(view.isShowingEmptyState());
     EXPECT_EQ(view.emptyTitle(), "No snippets match");
     EXPECT_EQ(view.emptyDescription(), "Try a different title, keyword, tag, or phrase.");
