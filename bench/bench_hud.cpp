@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -84,8 +85,12 @@ void until(const std::function<bool()> &done, const char *what)
 {
     QElapsedTimer waited;
     waited.start();
+    // The loop sleeps between events as the application's does: a spinning wait would take a
+    // core from the ranking's threads. The tick bounds each sleep.
+    QTimer tick;
+    tick.start(50);
     while (!done()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (waited.elapsed() > 10000) {
             std::fprintf(stderr, "gave up waiting for %s\n", what);
             std::exit(1);
@@ -140,7 +145,10 @@ struct Panel
         model.refreshResults();
         clock = std::make_unique<PaintClock>(view->resultsList()->viewport());
         fieldClock = std::make_unique<PaintClock>(view->searchField());
+        QObject::connect(&model, &HUDModel::resultsSettled, &model, [this] { m_settled = clock->now(); });
     }
+    qint64 m_settled = 0;
+    std::vector<qint64> settledAt;
 
     // Hot key to panel painted (the showing's list is the kept one).
     qint64 showOnce()
@@ -172,11 +180,12 @@ struct Panel
         until(
             [&] {
                 return fieldClock->lastPaint() != fieldBefore && model.query() == typed && !model.isRanking()
-                    && clock->lastPaint() > start;
+                    && m_settled > start && clock->lastPaint() > m_settled;
             },
             "the list to show the typed letter");
         if (echo)
             *echo = fieldClock->lastPaint() - start;
+        settledAt.push_back(m_settled - start);
         return clock->lastPaint() - start;
     }
 
@@ -312,6 +321,8 @@ int main(int argc, char **argv)
         median(ranking10k) / 1e6);
     std::printf("letter to list, 100,000 snippets           %9.3f ms (ranking %.3f ms)\n", median(keystroke100k) / 1e6,
         median(ranking100k) / 1e6);
+    std::printf("letter ranked and shown in the model, 100,000 %9.3f ms, 10,000 %9.3f ms\n",
+        median(large.settledAt) / 1e6, median(medium.settledAt) / 1e6);
     std::printf("letter painted in the field, 100,000       %9.3f ms (plain QLineEdit %.3f ms)\n",
         median(echo100k) / 1e6, median(plainEcho) / 1e6);
     std::printf("\nRatios of this run\n");

@@ -771,7 +771,15 @@ std::optional<std::vector<qsizetype>> Index::rank(
     // Scores by position, 0 for none (every score is at least 200).
     const size_t n = m_entries.size();
     std::vector<qint16> scores(n, 0);
-    const size_t candidates = within ? within->size() : n;
+    // The candidates as marks by position: scoring then reads the library front to back, as
+    // without them, whatever order they came in.
+    std::vector<char> isCandidate;
+    if (within) {
+        isCandidate.assign(n, 0);
+        for (qsizetype position : *within)
+            isCandidate[size_t(position)] = 1;
+    }
+    const size_t candidates = n;
     std::atomic<bool> stopped = false;
     const bool finished = forEachInParallel(candidates, [&](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
@@ -780,7 +788,9 @@ std::optional<std::vector<qsizetype>> Index::rank(
                 stopped = true;
                 return false;
             }
-            const size_t position = within ? size_t((*within)[c]) : c;
+            if (within && !isCandidate[c])
+                continue;
+            const size_t position = c;
             PreparedHaystack haystack(*m_entries[position]);
             if (const std::optional<int> s = q.scoreOf(haystack))
                 scores[position] = qint16(*s);

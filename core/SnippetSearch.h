@@ -44,8 +44,8 @@ public:
     const SnippetSummary &at(qsizetype position) const;
     QList<SnippetSummary> summaries() const;
 
-    // The positions of `rank`'s result, in its order. `within`, when given, holds ascending
-    // positions: only those are candidates (the matches of a query that this one extends). The
+    // The positions of `rank`'s result, in its order. `within`, when given, holds positions
+    // in any order: only those are candidates (the matches of a query that this one extends). The
     // ranking stops early, answering none, once `cancelled` says so; it is asked from
     // the ranking's threads at once.
     std::optional<std::vector<qsizetype>> rank(const QString &query, const std::vector<qsizetype> *within = nullptr,

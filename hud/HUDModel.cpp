@@ -243,8 +243,6 @@ void HUDModel::refreshResults()
     const QString query = m_query;
     std::optional<std::vector<qsizetype>> within = candidatesFor(query);
     if (index->size() < backgroundRankingSize || SnippetSearch::Index::listsEverything(query)) {
-        if (within)
-            std::sort(within->begin(), within->end());
         std::optional<std::vector<qsizetype>> positions = index->rank(query, within ? &*within : nullptr);
         m_shownGeneration = generation;
         showRanked({std::move(index), query, std::move(*positions)});
@@ -257,8 +255,6 @@ void HUDModel::refreshResults()
     std::shared_ptr<std::atomic<quint64>> latest = m_latestGeneration;
     QThreadPool::globalInstance()->start(
         [index, query, within = std::move(within), generation, alive, latest]() mutable {
-            if (within)
-                std::sort(within->begin(), within->end());
             std::optional<std::vector<qsizetype>> positions = index->rank(query, within ? &*within : nullptr,
                 [&] { return latest->load(std::memory_order_relaxed) != generation; });
             if (!positions)
@@ -284,8 +280,6 @@ void HUDModel::settleResults()
     const quint64 generation = ++m_rankingGeneration;
     m_latestGeneration->store(generation);
     std::optional<std::vector<qsizetype>> within = candidatesFor(m_query);
-    if (within)
-        std::sort(within->begin(), within->end());
     std::optional<std::vector<qsizetype>> positions = m_index->rank(m_query, within ? &*within : nullptr);
     m_shownGeneration = generation;
     showRanked({m_index, m_query, std::move(*positions)});

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString shownTitle(const QString &title)
@@ -52,9 +54,34 @@ public:
     {
     }
 
+    // Only rows the list can reach are offered: a screenful and a margin first, more as the list
+    // scrolls to their end or the selection moves there. A one-letter query over a large library
+    // matches nearly all of it, and laying out every match cost more than ranking them.
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_model.resultCount());
+        return parent.isValid() ? 0 : int(std::min<qsizetype>(m_offered, m_model.resultCount()));
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_offered < m_model.resultCount();
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            offerUpTo(m_offered + rowsPerFetch);
+    }
+
+    // Offers the rows up to `row` and a margin after it.
+    void offerUpTo(qsizetype row)
+    {
+        const qsizetype target = std::min(m_model.resultCount(), std::max(m_offered, row + rowsPerFetch));
+        if (target <= rowCount())
+            return;
+        beginInsertRows({}, rowCount(), int(target) - 1);
+        m_offered = target;
+        endInsertRows();
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -89,6 +116,7 @@ public:
     void reset()
     {
         beginResetModel();
+        m_offered = rowsPerFetch;
         endResetModel();
     }
 
@@ -101,7 +129,10 @@ public:
     }
 
 private:
+    static constexpr qsizetype rowsPerFetch = 200;
+
     HUDModel &m_model;
+    qsizetype m_offered = rowsPerFetch;
 };
 
 namespace {
@@ -416,6 +447,7 @@ void QuickLauncherView::syncResults()
 
 void QuickLauncherView::syncSelection()
 {
+    m_listModel->offerUpTo(m_model.selectedIndex());
     m_listModel->selectionMoved(m_shownSelection, m_model.selectedIndex());
     m_shownSelection = m_model.selectedIndex();
     markCurrentRow();
