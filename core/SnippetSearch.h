@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-// Ranks snippets for the text typed into a search field. A pure computation: nothing is kept
-// between calls and nothing is read from the store, so it can run on every keystroke.
+// Ranks snippets for the text typed into a search field. Nothing is read from the store: `rank`
+// keeps nothing between calls, and an Index keeps only what it folded of its own summaries.
 namespace SnippetSearch {
 
 // The summaries that match the query, best first; for an empty query (after trimming and the

@@ -22,8 +22,9 @@ class PersistentModel;
 class VariablePrompt;
 
 // The one state object of the Quick Insert panel, shared by the controller, the views and the
-// panel's owner, which fills it before each showing and performs its commands. Observed values
-// notify only on a real change (the prompt on every assignment); the model does no I/O.
+// panel's owner, which fills it on the first showing (the list then follows what the library
+// saves) and performs its commands. Observed values notify only on a real change (the prompt
+// on every assignment); the model does no I/O.
 class HUDModel : public QObject
 {
     Q_OBJECT
