@@ -690,6 +690,8 @@ void AppCoordinator::loadSnippets()
             summaries.reserve(all->size());
             for (const Snippet *snippet : *all)
                 summaries << snippet->summary();
+            // From here on the list follows what the context saves.
+            m_hudModel->followLibrary(m_container->mainContext());
         } else {
             qCWarning(lcCoordinator, "Could not load snippets: %s", qUtf8Printable(all.error().localizedDescription()));
         }
@@ -702,7 +704,9 @@ std::optional<QRect> AppCoordinator::hudWillShow()
 {
     m_insertionTarget = (TestRun::isRunningTests() || !m_windows) ? std::nullopt : InsertionTarget::current(*m_windows);
     m_hudModel->setPasteAvailable(m_isTrusted ? m_isTrusted() : false);
-    loadSnippets();
+    // The panel's list is kept between showings; only the first showing loads it.
+    if (!m_hudModel->followsLibrary())
+        loadSnippets();
     const int screens = m_screenCount ? m_screenCount() : 1;
     if (screens >= 2 && m_insertionTarget && m_windows)
         return InsertionTarget::elementFrame(*m_windows, m_insertionTarget->window);

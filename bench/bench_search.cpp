@@ -172,7 +172,8 @@ void BM_StdSearchPass(benchmark::State &state)
 BENCHMARK(BM_StdSearchPass)
     ->ArgsProduct({{0, 1, 2, 3}, {10000}})
     ->ArgsProduct({{0, 1, 2, 3}, {100000}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Rank(benchmark::State &state)
 {
@@ -189,7 +190,47 @@ void BM_Rank(benchmark::State &state)
 BENCHMARK(BM_Rank)
     ->ArgsProduct({{0, 1, 2, 3}, {10000}})
     ->ArgsProduct({{0, 1, 2, 3}, {100000}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+const SnippetSearch::Index &indexOf(int count)
+{
+    static std::map<int, SnippetSearch::Index> cache;
+    auto found = cache.find(count);
+    if (found == cache.end())
+        found = cache.emplace(count, SnippetSearch::Index(summaries(count))).first;
+    return found->second;
+}
+
+// The panel's ranking: the same results over an index made once for the library.
+void BM_IndexRank(benchmark::State &state)
+{
+    const SnippetSearch::Index &index = indexOf(int(state.range(1)));
+    const QString query = QString::fromLatin1(queries[state.range(0)]);
+    qsizetype matched = 0;
+    for (auto _ : state) {
+        const auto ranked = index.rank(query);
+        matched = qsizetype(ranked->size());
+        benchmark::DoNotOptimize(matched);
+    }
+    state.counters["matched"] = double(matched);
+}
+BENCHMARK(BM_IndexRank)
+    ->ArgsProduct({{0, 1, 2, 3}, {10000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What the first showing of the panel pays once: the index of the whole library.
+void BM_IndexBuild(benchmark::State &state)
+{
+    const QList<SnippetSummary> &list = summaries(int(state.range(0)));
+    for (auto _ : state) {
+        SnippetSearch::Index index(list);
+        benchmark::DoNotOptimize(index.size());
+    }
+}
+BENCHMARK(BM_IndexBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 QString templateOf(qsizetype bytes)
 {
@@ -217,7 +258,7 @@ void BM_ParseTemplate(benchmark::State &state)
 }
 BENCHMARK(BM_ParseTemplate)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest repetition (CPU time) of every benchmark, so that main can print the ratios;
+// Keeps the fastest repetition (wall time) of every benchmark, so that main can print the ratios;
 // on a shared machine the fastest run is the one least disturbed by the others.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -229,8 +270,12 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration)
                 continue;
-            const double time = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto [entry, added] = seconds.emplace(run.run_name.str(), time);
+            // Wall time: the ranking of a large library runs on several threads.
+            const double time = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            std::string name = run.run_name.str();
+            if (const auto suffix = name.find("/real_time"); suffix != std::string::npos)
+                name.erase(suffix);
+            const auto [entry, added] = seconds.emplace(name, time);
             if (!added)
                 entry->second = std::min(entry->second, time);
         }
@@ -281,6 +326,21 @@ int main(int argc, char **argv)
         // The same data read by the baseline, for what the memory alone costs at that size.
         printRatio(s, std::string("  std::search 100k vs 10k \"") + queries[q] + "\"",
             "BM_StdSearchPass/" + n + "/100000", "BM_StdSearchPass/" + n + "/10000", 12.0);
+    }
+    for (int q = 0; q < 4; ++q) {
+        const std::string n = std::to_string(q);
+        printRatio(s, std::string("index rank 100k vs 10k \"") + queries[q] + "\"", "BM_IndexRank/" + n + "/100000",
+            "BM_IndexRank/" + n + "/10000", 12.0);
+    }
+    for (int q = 0; q < 4; ++q) {
+        const std::string n = std::to_string(q);
+        printRatio(s, std::string("index rank 100k \"") + queries[q] + "\" vs std::search pass",
+            "BM_IndexRank/" + n + "/100000", "BM_StdSearchPass/" + n + "/100000", 4.0);
+    }
+    for (int q = 0; q < 4; ++q) {
+        const std::string n = std::to_string(q);
+        printRatio(s, std::string("  index rank vs plain rank 100k \"") + queries[q] + "\"",
+            "BM_IndexRank/" + n + "/100000", "BM_Rank/" + n + "/100000", 1.0);
     }
     printRatio(s, "parse 2 MiB vs 1 MiB template", "BM_ParseTemplate/2097152", "BM_ParseTemplate/1048576", 2.5);
     benchmark::Shutdown();

@@ -3,8 +3,12 @@
 #include "kit/Unicode.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +70,17 @@ public:
         m_ascii = isAsciiText(m_text);
         if (!m_ascii)
             markBoundaries();
+    }
+
+    // As fold(), but the result owns its text: `raw` lies within `owner`, whose storage is shared
+    // when folding changes nothing. Copies stay valid, so the result can be kept.
+    void foldKept(QStringView raw, const QString &owner)
+    {
+        fold(raw);
+        if (m_text.data() == raw.data() && m_text.size() == raw.size() && !raw.isEmpty()) {
+            m_storage = owner;
+            m_text = QStringView(m_storage).sliced(raw.data() - owner.constData(), raw.size());
+        }
     }
 
     // Takes a slice of text that is folded already (a word of the folded query).
@@ -200,6 +215,24 @@ struct Range
     qsizetype end;
 };
 
+// The title cut into words at every Character that is neither a letter nor a number.
+void wordsOf(const FoldedText &text, std::vector<Range> &words)
+{
+    words.clear();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); i = text.nextBoundary(i)) {
+        const bool inWord = text.isLetterOrNumberAt(i);
+        if (inWord && start < 0)
+            start = i;
+        else if (!inWord && start >= 0) {
+            words.push_back({start, i});
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        words.push_back({start, text.size()});
+}
+
 // The normalised form of one summary. Each field is built on first use, since most summaries
 // are decided (or dropped) before the body is needed; the buffers are reused for the next summary.
 class Haystack
@@ -227,22 +260,8 @@ public:
 
     const std::vector<Range> &titleWords()
     {
-        if (once(WordsBuilt)) {
-            const FoldedText &text = title();
-            m_words.clear();
-            qsizetype start = -1;
-            for (qsizetype i = 0; i < text.size(); i = text.nextBoundary(i)) {
-                const bool inWord = text.isLetterOrNumberAt(i);
-                if (inWord && start < 0)
-                    start = i;
-                else if (!inWord && start >= 0) {
-                    m_words.push_back({start, i});
-                    start = -1;
-                }
-            }
-            if (start >= 0)
-                m_words.push_back({start, text.size()});
-        }
+        if (once(WordsBuilt))
+            wordsOf(title(), m_words);
         return m_words;
     }
 
@@ -334,7 +353,7 @@ std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &ti
     return int(std::max<qsizetype>(1, matched * 99 / span));
 }
 
-std::optional<int> score(const FoldedText &term, Haystack &haystack)
+template <typename Hay> std::optional<int> score(const FoldedText &term, Hay &haystack)
 {
     const FoldedText &trigger = haystack.trigger();
     if (!trigger.isEmpty() && trigger.text() == term.text())
@@ -388,7 +407,7 @@ struct Query
         }
     }
 
-    std::optional<int> scoreOf(Haystack &haystack) const
+    template <typename Hay> std::optional<int> scoreOf(Hay &haystack) const
     {
         const std::optional<int> wholeScore = score(whole, haystack);
         if (words.empty())
@@ -491,6 +510,95 @@ bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 
 namespace SnippetSearch {
 
+// One snippet of an Index: its summary and everything the ranking reads of it, folded once.
+struct PreparedSnippet
+{
+    explicit PreparedSnippet(const SnippetSummary &from)
+        : summary(from)
+        , titleKey(Unicode::localeSortKey(summary.title))
+    {
+        trigger.foldKept(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger);
+        title.foldKept(summary.title, summary.title);
+        wordsOf(title, words);
+        tags.resize(size_t(summary.tags.size()));
+        for (qsizetype t = 0; t < summary.tags.size(); ++t)
+            tags[size_t(t)].foldKept(summary.tags[t], summary.tags[t]);
+        bodyAscii = isAsciiText(summary.body);
+        if (!bodyAscii)
+            body.foldKept(summary.body, summary.body);
+    }
+
+    SnippetSummary summary;
+    FoldedText trigger;
+    FoldedText title;
+    std::vector<Range> words;
+    std::vector<FoldedText> tags;
+    bool bodyAscii = true;
+    // Only for a body with non-ASCII text; an ASCII body is searched in place.
+    FoldedText body;
+    QCollatorSortKey titleKey;
+};
+
+} // namespace SnippetSearch
+
+namespace {
+
+// The haystack of a prepared snippet, with the interface of Haystack.
+class PreparedHaystack
+{
+public:
+    explicit PreparedHaystack(const SnippetSearch::PreparedSnippet &snippet)
+        : m_snippet(snippet)
+    {
+    }
+
+    const FoldedText &trigger() const { return m_snippet.trigger; }
+    const FoldedText &title() const { return m_snippet.title; }
+    const std::vector<Range> &titleWords() const { return m_snippet.words; }
+    qsizetype tagCount() const { return qsizetype(m_snippet.tags.size()); }
+    const FoldedText &tag(qsizetype i) const { return m_snippet.tags[size_t(i)]; }
+
+    bool bodyContains(const FoldedText &term) const
+    {
+        if (m_snippet.bodyAscii)
+            return term.isAscii() && asciiContains(m_snippet.summary.body, term.text());
+        return m_snippet.body.contains(term);
+    }
+
+private:
+    const SnippetSearch::PreparedSnippet &m_snippet;
+};
+
+// Below this many candidates one thread ranks faster than several start.
+constexpr size_t parallelCandidates = 16384;
+// Candidates scored between two looks at the cancellation.
+constexpr size_t cancellationStride = 512;
+
+// Runs `work(begin, end)` over slices of 0 … count, on several threads when there is enough to
+// share; false when a slice answered false (it was cancelled).
+template <typename Work> bool forEachInParallel(size_t count, const Work &work)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads
+        = count < parallelCandidates ? 1 : std::clamp<size_t>(count / (parallelCandidates / 2), 1, cores);
+    if (threads == 1)
+        return work(size_t(0), count);
+    std::vector<std::thread> workers;
+    std::vector<char> done(threads, 0);
+    const size_t step = (count + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) {
+        workers.emplace_back([&, t] { done[t] = work(std::min(count, t * step), std::min(count, (t + 1) * step)); });
+    }
+    done[0] = work(size_t(0), std::min(count, step));
+    for (std::thread &worker : workers)
+        worker.join();
+    return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
+
+} // namespace
+
+namespace SnippetSearch {
+
 QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &summaries)
 {
     const Query q(query);
@@ -509,11 +617,21 @@ QList<SnippetSummary> rank(const QString &query, const QList<SnippetSummary> &su
             return !usedBefore(*a.summary, *b.summary) && !usedBefore(*b.summary, *a.summary);
         });
     } else {
-        Haystack haystack;
-        for (const SnippetSummary &summary : summaries) {
-            haystack.reset(summary);
-            if (const std::optional<int> s = q.scoreOf(haystack)) {
-                entries.push_back({&summary, *s, summary.useCount, qsizetype(entries.size())});
+        // Scores by input position, 0 for none (every score is at least 200).
+        std::vector<qint16> scores(size_t(summaries.size()), 0);
+        forEachInParallel(size_t(summaries.size()), [&](size_t begin, size_t end) {
+            Haystack haystack;
+            for (size_t i = begin; i < end; ++i) {
+                haystack.reset(summaries[qsizetype(i)]);
+                if (const std::optional<int> s = q.scoreOf(haystack))
+                    scores[i] = qint16(*s);
+            }
+            return true;
+        });
+        for (qsizetype i = 0; i < summaries.size(); ++i) {
+            if (const qint16 s = scores[size_t(i)]) {
+                const SnippetSummary &summary = summaries[i];
+                entries.push_back({&summary, s, summary.useCount, qsizetype(entries.size())});
                 inInputOrder.push_back(&summary);
             }
         }
@@ -546,6 +664,170 @@ std::optional<int> finalScore(const QString &query, const SnippetSummary &summar
     Haystack haystack;
     haystack.reset(summary);
     return q.scoreOf(haystack);
+}
+
+} // namespace SnippetSearch
+
+namespace SnippetSearch {
+
+Index::Index() = default;
+
+Index::Index(const QList<SnippetSummary> &summaries)
+{
+    m_entries.reserve(size_t(summaries.size()));
+    for (const SnippetSummary &summary : summaries)
+        m_entries.push_back(std::make_shared<const PreparedSnippet>(summary));
+    order();
+}
+
+Index Index::updated(const QList<SnippetSummary> &changed, const QList<QUuid> &removed) const
+{
+    Index next;
+    next.m_entries = m_entries;
+    QHash<QUuid, size_t> positions;
+    positions.reserve(qsizetype(m_entries.size()));
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        positions.insert(m_entries[i]->summary.id, i);
+    for (const SnippetSummary &summary : changed) {
+        auto entry = std::make_shared<const PreparedSnippet>(summary);
+        if (const auto found = positions.constFind(summary.id); found != positions.cend()) {
+            next.m_entries[*found] = std::move(entry);
+        } else {
+            positions.insert(summary.id, next.m_entries.size());
+            next.m_entries.push_back(std::move(entry));
+        }
+    }
+    if (!removed.isEmpty()) {
+        const QSet<QUuid> gone(removed.cbegin(), removed.cend());
+        std::erase_if(next.m_entries, [&](const auto &entry) { return gone.contains(entry->summary.id); });
+    }
+    next.order();
+    return next;
+}
+
+const SnippetSummary &Index::at(qsizetype position) const
+{
+    return m_entries[size_t(position)]->summary;
+}
+
+QList<SnippetSummary> Index::summaries() const
+{
+    QList<SnippetSummary> out;
+    out.reserve(size());
+    for (const auto &entry : m_entries)
+        out.append(entry->summary);
+    return out;
+}
+
+void Index::order()
+{
+    const size_t n = m_entries.size();
+    // Titles ranked once by their collation keys; equal keys share a rank, so that equal titles
+    // fall to their positions, as in the ranking's stable sorts.
+    std::vector<qsizetype> byTitle(n);
+    for (size_t i = 0; i < n; ++i)
+        byTitle[i] = qsizetype(i);
+    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) {
+        const int c = m_entries[size_t(a)]->titleKey.compare(m_entries[size_t(b)]->titleKey);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<qsizetype> titleRank(n);
+    for (size_t r = 0; r < n; ++r) {
+        const bool sameAsPrevious = r > 0
+            && m_entries[size_t(byTitle[r])]->titleKey.compare(m_entries[size_t(byTitle[r - 1])]->titleKey) == 0;
+        titleRank[size_t(byTitle[r])] = sameAsPrevious ? titleRank[size_t(byTitle[r - 1])] : qsizetype(r);
+    }
+
+    m_byUse = byTitle;
+    std::sort(m_byUse.begin(), m_byUse.end(), [&](qsizetype a, qsizetype b) {
+        const qint64 ua = m_entries[size_t(a)]->summary.useCount, ub = m_entries[size_t(b)]->summary.useCount;
+        if (ua != ub)
+            return ua > ub;
+        if (titleRank[size_t(a)] != titleRank[size_t(b)])
+            return titleRank[size_t(a)] < titleRank[size_t(b)];
+        return a < b;
+    });
+
+    m_recent = std::move(byTitle);
+    std::sort(m_recent.begin(), m_recent.end(), [&](qsizetype a, qsizetype b) {
+        const SnippetSummary &x = m_entries[size_t(a)]->summary, &y = m_entries[size_t(b)]->summary;
+        if (usedBefore(x, y))
+            return true;
+        if (usedBefore(y, x))
+            return false;
+        if (titleRank[size_t(a)] != titleRank[size_t(b)])
+            return titleRank[size_t(a)] < titleRank[size_t(b)];
+        return a < b;
+    });
+}
+
+std::optional<std::vector<qsizetype>> Index::rank(
+    const QString &query, const std::vector<qsizetype> *within, const std::function<bool()> &cancelled) const
+{
+    const Query q(query);
+    if (q.whole.isEmpty())
+        return m_recent;
+
+    // Scores by position, 0 for none (every score is at least 200).
+    const size_t n = m_entries.size();
+    std::vector<qint16> scores(n, 0);
+    // The candidates as marks by position: scoring then reads the library front to back, as
+    // without them, whatever order they came in.
+    std::vector<char> isCandidate;
+    if (within) {
+        isCandidate.assign(n, 0);
+        for (qsizetype position : *within)
+            isCandidate[size_t(position)] = 1;
+    }
+    const size_t candidates = n;
+    std::atomic<bool> stopped = false;
+    const bool finished = forEachInParallel(candidates, [&](size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            if ((c - begin) % cancellationStride == 0
+                && (stopped.load(std::memory_order_relaxed) || (cancelled && cancelled()))) {
+                stopped = true;
+                return false;
+            }
+            if (within && !isCandidate[c])
+                continue;
+            const size_t position = c;
+            PreparedHaystack haystack(*m_entries[position]);
+            if (const std::optional<int> s = q.scoreOf(haystack))
+                scores[position] = qint16(*s);
+        }
+        return true;
+    });
+    if (!finished)
+        return std::nullopt;
+
+    // Scores lie between 200 and 1000: a counting sort over the order of equal scores gives the
+    // ranking's order without comparing.
+    constexpr int lowest = 200, highest = 1000;
+    std::vector<qsizetype> starts(highest - lowest + 2, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (scores[i])
+            ++starts[size_t(highest - scores[i]) + 1];
+    }
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<qsizetype> ranked(size_t(starts.back()));
+    for (qsizetype position : m_byUse) {
+        if (const qint16 s = scores[size_t(position)])
+            ranked[size_t(starts[size_t(highest - s)]++)] = position;
+    }
+    return ranked;
+}
+
+bool Index::listsEverything(const QString &query)
+{
+    return Query(query).whole.isEmpty();
+}
+
+bool Index::narrows(const QString &query, const QString &previous)
+{
+    const Query now(query), before(previous);
+    return !before.whole.isEmpty() && now.whole.isAscii() && before.whole.isAscii()
+        && now.whole.text().startsWith(before.whole.text());
 }
 
 } // namespace SnippetSearch

@@ -1,9 +1,17 @@
 #include "hud/HUDModel.h"
 
+#include "core/ModelContext.h"
+#include "core/Snippet.h"
 #include "core/SnippetSearch.h"
 #include "core/SnippetTextHelpers.h"
 #include "core/TemplateVariable.h"
 #include "widgets/VariablePrompt.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,24 +23,21 @@ bool sameText(const QString &a, const QString &b)
 
 // Exact equality, field by field. Cheaper than the summaries' canonical comparison (which runs
 // on every keystroke here); texts that differ only in normalisation just notify once more.
+bool sameSummary(const SnippetSummary &x, const SnippetSummary &y)
+{
+    return x.id == y.id && x.useCount == y.useCount && x.isMonospaced == y.isMonospaced && x.lastUsedAt == y.lastUsedAt
+        && sameText(x.title, y.title) && sameText(x.trigger, y.trigger) && sameText(x.body, y.body) && x.tags == y.tags;
+}
+
 bool sameResults(const QList<SnippetSummary> &a, const QList<SnippetSummary> &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const SnippetSummary &x = a.at(i), &y = b.at(i);
-        if (x.id != y.id || x.useCount != y.useCount || x.isMonospaced != y.isMonospaced || x.lastUsedAt != y.lastUsedAt
-            || !sameText(x.title, y.title) || !sameText(x.trigger, y.trigger) || !sameText(x.body, y.body)
-            || x.tags != y.tags)
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSummary);
 }
 
 } // namespace
 
 HUDModel::HUDModel(QObject *parent)
-    : HUDModel(&SnippetSearch::rank, &HUDModel::templateFieldLabels, parent)
+    : HUDModel(Ranker(), &HUDModel::templateFieldLabels, parent)
 {
 }
 
@@ -48,10 +53,18 @@ HUDModel::HUDModel(Ranker ranker, FieldLabels fieldLabels, QObject *parent)
     : QObject(parent)
     , m_ranker(std::move(ranker))
     , m_fieldLabels(std::move(fieldLabels))
+    , m_index(std::make_shared<const SnippetSearch::Index>())
+    , m_latestGeneration(std::make_shared<std::atomic<quint64>>(0))
+    , m_alive(std::make_shared<HUDModel *>(this))
 {
+    m_shown.index = m_index;
 }
 
-HUDModel::~HUDModel() = default;
+HUDModel::~HUDModel()
+{
+    // A ranking still running finds its generation outdated and stops.
+    m_latestGeneration->store(~quint64(0));
+}
 
 void HUDModel::setMode(HUDMode mode)
 {
@@ -108,25 +121,201 @@ void HUDModel::setPrompt(std::shared_ptr<VariablePrompt> prompt)
     emit promptChanged();
 }
 
+const QList<SnippetSummary> &HUDModel::results() const
+{
+    if (m_ranker)
+        return m_results;
+    if (!m_resultsCopy) {
+        QList<SnippetSummary> copy;
+        copy.reserve(qsizetype(m_shown.positions.size()));
+        for (qsizetype position : m_shown.positions)
+            copy.append(m_shown.index->at(position));
+        m_resultsCopy = std::move(copy);
+    }
+    return *m_resultsCopy;
+}
+
+qsizetype HUDModel::resultCount() const
+{
+    return m_ranker ? m_results.size() : qsizetype(m_shown.positions.size());
+}
+
+const SnippetSummary &HUDModel::resultAt(qsizetype index) const
+{
+    return m_ranker ? m_results.at(index) : m_shown.index->at(m_shown.positions[size_t(index)]);
+}
+
+const QList<SnippetSummary> &HUDModel::snippets() const
+{
+    if (m_ranker)
+        return m_snippets;
+    if (!m_snippetsCopy)
+        m_snippetsCopy = m_index->summaries();
+    return *m_snippetsCopy;
+}
+
+void HUDModel::setSnippets(QList<SnippetSummary> snippets)
+{
+    if (m_ranker) {
+        m_snippets = std::move(snippets);
+        return;
+    }
+    m_index = std::make_shared<const SnippetSearch::Index>(snippets);
+    m_snippetsCopy.reset();
+}
+
+void HUDModel::applySnippetChanges(const QList<SnippetSummary> &changed, const QList<QUuid> &removed)
+{
+    if (changed.isEmpty() && removed.isEmpty())
+        return;
+    if (m_ranker) {
+        const QSet<QUuid> gone(removed.cbegin(), removed.cend());
+        for (const SnippetSummary &summary : changed) {
+            const auto found = std::find_if(
+                m_snippets.begin(), m_snippets.end(), [&](const SnippetSummary &s) { return s.id == summary.id; });
+            if (found != m_snippets.end())
+                *found = summary;
+            else
+                m_snippets.append(summary);
+        }
+        m_snippets.removeIf([&](const SnippetSummary &s) { return gone.contains(s.id); });
+    } else {
+        m_index = std::make_shared<const SnippetSearch::Index>(m_index->updated(changed, removed));
+        m_snippetsCopy.reset();
+    }
+    refreshResults();
+}
+
+void HUDModel::followLibrary(ModelContext &context)
+{
+    if (m_followsLibrary)
+        return;
+    m_followsLibrary = true;
+    connect(&context, &ModelContext::objectsInserted, this,
+        [this](const QList<PersistentModel *> &objects) { collectChanges(objects, false); });
+    connect(&context, &ModelContext::objectsUpdated, this,
+        [this](const QList<PersistentModel *> &objects) { collectChanges(objects, false); });
+    connect(&context, &ModelContext::objectsRemoved, this,
+        [this](const QList<PersistentModel *> &objects) { collectChanges(objects, true); });
+    connect(&context, &ModelContext::saved, this, [this] {
+        // A row taken over through its uuid is reported removed (the old object) and inserted
+        // (the new one): the snippet stays.
+        QSet<QUuid> kept;
+        for (const SnippetSummary &summary : std::as_const(m_savedChanged))
+            kept.insert(summary.id);
+        m_savedRemoved.removeIf([&](const QUuid &id) { return kept.contains(id); });
+        const QList<SnippetSummary> changed = std::exchange(m_savedChanged, {});
+        const QList<QUuid> removed = std::exchange(m_savedRemoved, {});
+        applySnippetChanges(changed, removed);
+    });
+}
+
+void HUDModel::collectChanges(const QList<PersistentModel *> &objects, bool removed)
+{
+    for (const PersistentModel *object : objects) {
+        if (const auto *snippet = dynamic_cast<const Snippet *>(object)) {
+            if (removed)
+                m_savedRemoved.append(snippet->uuid());
+            else
+                m_savedChanged.append(snippet->summary());
+        }
+    }
+}
+
+std::optional<std::vector<qsizetype>> HUDModel::candidatesFor(const QString &query) const
+{
+    // Typing on can only drop matches: rank the shown ones again, unless the library changed.
+    if (m_shown.index != m_index || !SnippetSearch::Index::narrows(query, m_shown.query))
+        return std::nullopt;
+    return m_shown.positions;
+}
+
 void HUDModel::refreshResults()
 {
-    setResults(m_ranker ? m_ranker(m_query, m_snippets) : m_snippets);
+    if (m_ranker) {
+        setResults(m_ranker(m_query, m_snippets));
+        setSelectedIndex(0);
+        emit resultsSettled();
+        return;
+    }
+    const quint64 generation = ++m_rankingGeneration;
+    m_latestGeneration->store(generation);
+    std::shared_ptr<const SnippetSearch::Index> index = m_index;
+    const QString query = m_query;
+    std::optional<std::vector<qsizetype>> within = candidatesFor(query);
+    if (index->size() < backgroundRankingSize || SnippetSearch::Index::listsEverything(query)) {
+        std::optional<std::vector<qsizetype>> positions = index->rank(query, within ? &*within : nullptr);
+        m_shownGeneration = generation;
+        showRanked({std::move(index), query, std::move(*positions)});
+        emit resultsSettled();
+        return;
+    }
+    // Off the GUI thread, over values only: the index version of this moment and the query. A
+    // newer query outdates this one, which then stops early or, finished, is not shown.
+    std::weak_ptr<HUDModel *> alive = m_alive;
+    std::shared_ptr<std::atomic<quint64>> latest = m_latestGeneration;
+    QThreadPool::globalInstance()->start(
+        [index, query, within = std::move(within), generation, alive, latest]() mutable {
+            std::optional<std::vector<qsizetype>> positions = index->rank(query, within ? &*within : nullptr,
+                [&] { return latest->load(std::memory_order_relaxed) != generation; });
+            if (!positions)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [alive, generation, ranked = Ranked {index, query, std::move(*positions)}]() mutable {
+                    const std::shared_ptr<HUDModel *> model = alive.lock();
+                    if (!model || (*model)->m_rankingGeneration != generation)
+                        return;
+                    (*model)->m_shownGeneration = generation;
+                    (*model)->showRanked(std::move(ranked));
+                    emit(*model)->resultsSettled();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void HUDModel::settleResults()
+{
+    if (!isRanking())
+        return;
+    const quint64 generation = ++m_rankingGeneration;
+    m_latestGeneration->store(generation);
+    std::optional<std::vector<qsizetype>> within = candidatesFor(m_query);
+    std::optional<std::vector<qsizetype>> positions = m_index->rank(m_query, within ? &*within : nullptr);
+    m_shownGeneration = generation;
+    showRanked({m_index, m_query, std::move(*positions)});
+    emit resultsSettled();
+}
+
+void HUDModel::showRanked(Ranked ranked)
+{
+    bool same = ranked.positions.size() == m_shown.positions.size();
+    if (same && ranked.index == m_shown.index) {
+        same = ranked.positions == m_shown.positions;
+    } else if (same) {
+        for (size_t i = 0; same && i < ranked.positions.size(); ++i)
+            same = sameSummary(ranked.index->at(ranked.positions[i]), m_shown.index->at(m_shown.positions[i]));
+    }
+    m_shown = std::move(ranked);
+    m_resultsCopy.reset();
+    if (!same)
+        emit resultsChanged();
     setSelectedIndex(0);
 }
 
 void HUDModel::moveSelection(int step)
 {
-    if (m_results.isEmpty())
+    if (resultCount() == 0)
         return;
-    const qint64 target = qBound<qint64>(0, qint64(m_selectedIndex) + step, m_results.size() - 1);
+    const qint64 target = qBound<qint64>(0, qint64(m_selectedIndex) + step, resultCount() - 1);
     setSelectedIndex(int(target));
 }
 
 std::optional<SnippetSummary> HUDModel::selectedSnippet() const
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= m_results.size())
+    if (m_selectedIndex < 0 || m_selectedIndex >= resultCount())
         return std::nullopt;
-    return m_results.at(m_selectedIndex);
+    return resultAt(m_selectedIndex);
 }
 
 void HUDModel::present(HUDMode mode)
@@ -178,12 +367,15 @@ std::optional<QString> HUDModel::selectionAnnouncement() const
         return std::nullopt;
     const QString title = SnippetText::shownTitle(snippet->title);
     // One multi-argument arg(), so that a "%2" inside a title is not substituted.
-    return tr("%1, %2 of %3").arg(title, QString::number(m_selectedIndex + 1), QString::number(m_results.size()));
+    return tr("%1, %2 of %3").arg(title, QString::number(m_selectedIndex + 1), QString::number(resultCount()));
 }
 
 KeyDisposition HUDModel::command(quint16 keyCode, quint64 modifierFlags, bool isAutoRepeat)
 {
     const auto found = HUDCommand::fromKey(keyCode, modifierFlags, m_mode, focusedFieldKind());
+    // A command acts on the results of the query as typed, never on those of an earlier one.
+    if (found && m_mode == HUDMode::launcher)
+        settleResults();
     if (!isAutoRepeat) {
         m_commandKey = found ? std::optional<quint16>(keyCode) : std::nullopt;
         return found ? KeyDisposition::perform(*found) : KeyDisposition::pass();

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Summaries are copies that share their texts' storage: compare the storage before the characters.
@@ -48,16 +50,41 @@ public:
     {
     }
 
+    // Only rows the list can reach are offered: a screenful and a margin first, more as the list
+    // scrolls to their end or the selection moves there. A one-letter query over a large library
+    // matches nearly all of it, and laying out every match cost more than ranking them.
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_model.results().size());
+        return parent.isValid() ? 0 : int(std::min<qsizetype>(m_offered, m_model.resultCount()));
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_offered < m_model.resultCount();
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            offerUpTo(m_offered + rowsPerFetch);
+    }
+
+    // Offers the rows up to `row` and a margin after it.
+    void offerUpTo(qsizetype row)
+    {
+        const qsizetype target = std::min(m_model.resultCount(), std::max(m_offered, row + rowsPerFetch));
+        if (target <= rowCount())
+            return;
+        beginInsertRows({}, rowCount(), int(target) - 1);
+        m_offered = target;
+        endInsertRows();
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_model.results().size())
+        if (!index.isValid() || index.row() >= m_model.resultCount())
             return {};
-        const SnippetSummary &snippet = m_model.results().at(index.row());
+        const SnippetSummary &snippet = m_model.resultAt(index.row());
         switch (role) {
         case Qt::DisplayRole:
             return SnippetText::shownTitle(snippet.title);
@@ -85,6 +112,7 @@ public:
     void reset()
     {
         beginResetModel();
+        m_offered = rowsPerFetch;
         endResetModel();
     }
 
@@ -97,7 +125,10 @@ public:
     }
 
 private:
+    static constexpr qsizetype rowsPerFetch = 200;
+
     HUDModel &m_model;
+    qsizetype m_offered = rowsPerFetch;
 };
 
 namespace {
@@ -311,7 +342,7 @@ QuickLauncherView::QuickLauncherView(HUDModel &model, Perform perform, QWidget *
     emptyLayout->addStretch(2);
     m_area->addWidget(m_empty);
 
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setQuery(text); });
+    connect(m_search, &QLineEdit::textEdited, this, &QuickLauncherView::queueQuery);
     connect(m_clear, &QToolButton::clicked, this, &QuickLauncherView::clearSearch);
     connect(m_emptyClear, &QPushButton::clicked, this, &QuickLauncherView::clearSearch);
     connect(m_plus, &QToolButton::clicked, this, [this] { m_perform(HUDCommand::of(HUDCommand::Kind::newSnippet)); });
@@ -367,8 +398,27 @@ void QuickLauncherView::clearSearch()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
+void QuickLauncherView::queueQuery(const QString &text)
+{
+    // The typed letter is painted before anything is ranked; the keys of a burst that arrive
+    // before the queued query is taken make one query.
+    m_search->repaint();
+    const bool queued = m_queuedQuery.has_value();
+    m_queuedQuery = text;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &QuickLauncherView::takeQueuedQuery, Qt::QueuedConnection);
+}
+
+void QuickLauncherView::takeQueuedQuery()
+{
+    if (const std::optional<QString> text = std::exchange(m_queuedQuery, std::nullopt))
+        m_model.setQuery(*text);
+}
+
 void QuickLauncherView::syncQuery()
 {
+    // A query set from elsewhere (a new showing, the clear button) replaces one still queued.
+    m_queuedQuery.reset();
     if (m_search->text() != m_model.query())
         m_search->setText(m_model.query());
     const bool empty = m_model.query().isEmpty();
@@ -386,13 +436,14 @@ void QuickLauncherView::syncResults()
     m_list->scrollToTop();
     m_shownSelection = m_model.selectedIndex();
     markCurrentRow();
-    m_headerCount->setText(QString::number(m_model.results().size()));
-    m_area->setCurrentWidget(m_model.results().isEmpty() ? m_empty : m_area->widget(0));
+    m_headerCount->setText(QString::number(m_model.resultCount()));
+    m_area->setCurrentWidget(m_model.resultCount() == 0 ? m_empty : m_area->widget(0));
     syncPreview();
 }
 
 void QuickLauncherView::syncSelection()
 {
+    m_listModel->offerUpTo(m_model.selectedIndex());
     m_listModel->selectionMoved(m_shownSelection, m_model.selectedIndex());
     m_shownSelection = m_model.selectedIndex();
     markCurrentRow();

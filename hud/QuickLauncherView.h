@@ -65,6 +65,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void queueQuery(const QString &text);
+    void takeQueuedQuery();
     void syncQuery();
     void syncResults();
     void syncSelection();
@@ -96,4 +98,6 @@ private:
     QPushButton *m_emptyNew = nullptr;
     int m_shownSelection = 0;
     std::optional<SnippetSummary> m_shownPreview;
+    // The search text typed but not yet handed to the model.
+    std::optional<QString> m_queuedQuery;
 };

@@ -433,7 +433,7 @@ TEST_F(PanelCommands, SelectionFocusAndDismissAreHandedToTheirModels)
     EXPECT_TRUE(keys.strokes.isEmpty());
 }
 
-TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
+TEST_F(PanelCommands, EachShowingShowsWhatWasSavedMeanwhileAndAsksAgainWhetherItCanPaste)
 {
     windows.front = FakeFrontWindowProvider::window(42, 4242);
     showLauncherWith(QString());
@@ -443,6 +443,7 @@ TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
     const qsizetype before = model().snippets().size();
     coordinator->container()->mainContext().insert(
         Snippet::create(QStringLiteral("Added meanwhile"), QString(), QStringLiteral("new"), {}, false, 2));
+    ASSERT_TRUE(coordinator->container()->mainContext().save().hasValue());
     trusted = false;
     command(HUDCommand::Kind::dismiss);
     showLauncherWith(QString());
@@ -455,6 +456,38 @@ TEST_F(PanelCommands, EachShowingReloadsTheLibraryAndAsksAgainWhetherItCanPaste)
     auto note = QuorvelleStore::scratchpadNote(coordinator->container()->mainContext());
     ASSERT_TRUE(note.hasValue());
     EXPECT_EQ(note.value()->text(), QStringLiteral("typed in the panel"));
+}
+
+// The panel keeps its list between showings: what is saved while it is closed shows at the next
+// showing, and what is saved while it shows appears without a keystroke.
+TEST_F(PanelCommands, SavedChangesReachTheListOpenOrClosed)
+{
+    ModelContext &context = coordinator->container()->mainContext();
+    auto titles = [&] {
+        QStringList out;
+        for (const SnippetSummary &s : model().results())
+            out.append(s.title);
+        return out;
+    };
+    showLauncherWith(QStringLiteral("greet"));
+    EXPECT_EQ(titles(), QStringList({"Greeting"}));
+
+    Snippet *added = context.insert(
+        Snippet::create(QStringLiteral("Greetings, team"), QString(), QStringLiteral("hi all"), {}, false, 2));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(titles(), QStringList({"Greeting", "Greetings, team"}));
+    plain->setTitle(QStringLiteral("Salute"));
+    ASSERT_TRUE(context.save().hasValue());
+    EXPECT_EQ(titles(), QStringList({"Greetings, team"}));
+
+    command(HUDCommand::Kind::dismiss);
+    context.remove(added);
+    filled->setTitle(QStringLiteral("Greeting letter"));
+    ASSERT_TRUE(context.save().hasValue());
+    showLauncherWith(QStringLiteral("greet"));
+    EXPECT_EQ(titles(), QStringList({"Greeting letter"}));
+    showLauncherWith(QString());
+    EXPECT_EQ(model().results().size(), model().snippets().size());
 }
 
 TEST_F(PanelCommands, ASnippetDeletedDuringItsPasteIsPastedAndNothingComplains)

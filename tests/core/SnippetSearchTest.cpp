@@ -1,6 +1,7 @@
 #include "core/SnippetSearch.h"
 
 #include "SampleSnippets.h"
+#include "tests/support/SnippetLibraryFixture.h"
 
 #include "kit/Unicode.h"
 #include "tests/support/ScopedLocale.h"
@@ -279,4 +280,121 @@ TEST(SnippetSearch, LongRunsOfTiesFollowTheLocaleOrder)
             }
         }
     }
+}
+
+namespace {
+
+QList<SnippetSummary> summariesAt(const SnippetSearch::Index &index, const std::vector<qsizetype> &positions)
+{
+    QList<SnippetSummary> out;
+    for (qsizetype p : positions)
+        out.append(index.at(p));
+    return out;
+}
+
+std::vector<QUuid> ids(const QList<SnippetSummary> &summaries)
+{
+    std::vector<QUuid> out;
+    for (const SnippetSummary &s : summaries)
+        out.push_back(s.id);
+    return out;
+}
+
+// Queries of every kind the ranking tells apart.
+const QStringList indexQueries = {QString(), QStringLiteral("   "), QStringLiteral("/"), QStringLiteral("d"),
+    QStringLiteral("E"), QStringLiteral("docker"), QStringLiteral("/DOCK "), QStringLiteral("docker notes"),
+    QStringLiteral("dcn"), QStringLiteral("gcm"), QStringLiteral("zebrafish"), QStringLiteral("list docker"),
+    QStringLiteral("docker zebrafish"), QStringLiteral("/ docker"), QStringLiteral("caf\u00e9"),
+    QStringLiteral("cafe\u0301"), QStringLiteral("\u00c9T\u00c9"), QStringLiteral("\u6771"),
+    QStringLiteral("\U0001F44D"), QStringLiteral("STRASSE"), QStringLiteral("i\u0307zmir"), QStringLiteral("s\r\nm"),
+    QStringLiteral("nothing-matches-this")};
+
+} // namespace
+
+// The panel ranks a prepared index: over a large library its results, in order, are the plain
+// ranking's for every kind of query.
+TEST(SnippetSearchIndex, RanksLikeThePlainRanking)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<SnippetSummary> library = generatedLibrary(10000);
+    const SnippetSearch::Index index(library);
+    for (const QString &query : indexQueries) {
+        SCOPED_TRACE(query.toStdString());
+        const auto positions = index.rank(query);
+        ASSERT_TRUE(positions);
+        EXPECT_EQ(ids(summariesAt(index, *positions)), ids(SnippetSearch::rank(query, library)));
+    }
+}
+
+// Typing on narrows the candidates to the previous matches: the results stay those of a full
+// ranking, and a query that does not continue the previous one (or leaves ASCII) ranks anew.
+TEST(SnippetSearchIndex, ANarrowingQueryRanksOnlyThePreviousMatches)
+{
+    const QList<SnippetSummary> library = generatedLibrary(3000, 7);
+    const SnippetSearch::Index index(library);
+    const std::vector<QStringList> chains = {
+        {"d", "do", "doc", "dock", "docker", "docker ", "docker n"},
+        {"l", "li", "lis", "list", "list d", "list do"},
+        {"/", "/g", "/gi", "/git"},
+        {"z", "ze", "zebrafish"},
+    };
+    for (const QStringList &chain : chains) {
+        std::vector<qsizetype> previous;
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            SCOPED_TRACE(chain[i].toStdString());
+            const bool narrows = i > 0 && SnippetSearch::Index::narrows(chain[i], chain[i - 1]);
+            EXPECT_EQ(narrows, i > 0 && chain[i - 1] != QStringLiteral("/"));
+            std::vector<qsizetype> within = previous;
+            std::sort(within.begin(), within.end());
+            const auto positions = index.rank(chain[i], narrows ? &within : nullptr);
+            ASSERT_TRUE(positions);
+            EXPECT_EQ(ids(summariesAt(index, *positions)), ids(SnippetSearch::rank(chain[i], library)));
+            previous = *positions;
+        }
+    }
+    EXPECT_FALSE(SnippetSearch::Index::narrows(QStringLiteral("caf\u00e9"), QStringLiteral("caf")));
+    EXPECT_FALSE(SnippetSearch::Index::narrows(QStringLiteral("cafe\u0301"), QStringLiteral("cafe")));
+    EXPECT_TRUE(SnippetSearch::Index::narrows(QStringLiteral("do"), QStringLiteral("d ")));
+    EXPECT_FALSE(SnippetSearch::Index::narrows(QStringLiteral("od"), QStringLiteral("d")));
+    EXPECT_FALSE(SnippetSearch::Index::narrows(QStringLiteral("d"), QStringLiteral("do")));
+}
+
+// Changes applied to an index give the index of the changed library: edited snippets keep their
+// place, new ones come last, removed ones go.
+TEST(SnippetSearchIndex, UpdatedIndexIsTheIndexOfTheChangedLibrary)
+{
+    QList<SnippetSummary> library = generatedLibrary(500, 3);
+    const SnippetSearch::Index before(library);
+    QList<SnippetSummary> changed;
+    SnippetSummary edited = library[10];
+    edited.title = QStringLiteral("Zebrafish handbook");
+    edited.useCount = 99;
+    edited.lastUsedAt = QDateTime(QDate(2027, 1, 1), QTime(0, 0), QTimeZone::utc());
+    changed.append(edited);
+    SnippetSummary added
+        = titled(QStringLiteral("Docker notes"), QStringLiteral("/zz"), {}, QStringLiteral("zebrafish"));
+    changed.append(added);
+    const QList<QUuid> removed = {library[3].id, library[400].id};
+
+    const SnippetSearch::Index after = before.updated(changed, removed);
+    library[10] = edited;
+    library.append(added);
+    library.removeAt(400);
+    library.removeAt(3);
+    EXPECT_EQ(ids(after.summaries()), ids(library));
+    for (const QString &query :
+        {QString(), QStringLiteral("zebrafish"), QStringLiteral("docker notes"), QStringLiteral("z")}) {
+        SCOPED_TRACE(query.toStdString());
+        EXPECT_EQ(ids(summariesAt(after, *after.rank(query))), ids(SnippetSearch::rank(query, library)));
+    }
+    // The earlier version is untouched, for a ranking still reading it.
+    EXPECT_EQ(before.size(), 500);
+    EXPECT_EQ(before.at(10).title, generatedLibrary(500, 3)[10].title);
+}
+
+TEST(SnippetSearchIndex, ACancelledRankingAnswersNothing)
+{
+    const SnippetSearch::Index index(generatedLibrary(2000, 5));
+    EXPECT_FALSE(index.rank(QStringLiteral("d"), nullptr, [] { return true; }));
+    EXPECT_TRUE(index.rank(QStringLiteral("d"), nullptr, [] { return false; }));
 }

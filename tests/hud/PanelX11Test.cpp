@@ -158,7 +158,7 @@ TEST(PanelX11Test, TheTargetKeepsTheInputFocusWhileThePanelTakesTheKeys)
     for (quint32 key : {letter('d'), letter('o'), letter('c')})
         x11.tap(key);
     ASSERT_EVENTUALLY(search->text() == QStringLiteral("doc"));
-    EXPECT_EQ(model.query(), "doc");
+    ASSERT_EVENTUALLY(model.query() == "doc");
     EXPECT_TRUE(x11.isWithin(x11.inputFocus(), targetWindow)) << "the panel took the X input focus";
     EXPECT_TRUE(target.text.isEmpty());
 

@@ -95,7 +95,8 @@ TEST_F(QuickLauncherViewTest, NoMatchOffersClearSearchWhichRefocusesTheField)
     view.show();
     view.searchField()->setFocus();
     QTest::keyClicks(view.searchField(), "zzz");
-    EXPECT_EQ(model.query(), "zzz");
+    // The keys reach the model once the field has painted them.
+    ASSERT_EVENTUALLY(model.query() == "zzz");
     EXPECT_TRUE(view.isShowingEmptyState());
     EXPECT_EQ(view.emptyTitle(), "No snippets match");
     EXPECT_EQ(view.emptyDescription(), "Try a different title, keyword, tag, or phrase.");
@@ -228,3 +229,32 @@ TEST_F(QuickLauncherViewTest, MovingTheSelectionScrollsItIntoView)
 }
 
 } // namespace
+
+// A long result list offers the rows the list can reach, and more as the selection or the
+// scrolling goes there; the header counts every result.
+TEST_F(QuickLauncherViewTest, ALongListOffersRowsAsTheyAreReached)
+{
+    QList<SnippetSummary> list;
+    for (int i = 0; i < 5000; ++i)
+        list.append(summary(QStringLiteral("Snippet %1").arg(i, 4, 10, QLatin1Char('0'))));
+    load(list);
+    view.show();
+    QAbstractItemModel *rows = view.resultsList()->model();
+    EXPECT_EQ(view.headerCount(), "5000");
+    EXPECT_LT(rows->rowCount(), 5000);
+
+    model.setSelectedIndex(4999);
+    ASSERT_EQ(rows->rowCount(), 5000);
+    EXPECT_EQ(rowData(4999, Qt::DisplayRole), "Snippet 4999");
+    EXPECT_EVENTUALLY(
+        view.resultsList()->viewport()->rect().intersects(view.resultsList()->visualRect(rows->index(4999, 0))));
+
+    // New results start again from the top.
+    model.setQuery(QStringLiteral("Snippet 0"));
+    EXPECT_EQ(view.headerCount(), "1000");
+    EXPECT_LT(rows->rowCount(), 1000);
+    while (rows->canFetchMore({}))
+        rows->fetchMore({});
+    EXPECT_EQ(rows->rowCount(), 1000);
+    EXPECT_EQ(rowData(999, Qt::DisplayRole), "Snippet 0999");
+}
