@@ -23,10 +23,13 @@
 #include "widgets/VariablePrompt.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 const QString successSymbol = QStringLiteral("checkmark.circle.fill");
@@ -58,6 +61,10 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
             return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
         return m_container->mainContext().save();
     };
+    if (m_container) {
+        m_library = std::make_unique<SnippetLibrary>(m_container->mainContext());
+        m_library->saveMainContext = [this] { return saveMainContext(); };
+    }
 }
 
 AppCoordinator::~AppCoordinator()
@@ -208,6 +215,70 @@ InboxService &AppCoordinator::inbox()
                     return unexpected(delivered.error().localizedDescription());
                 return {};
             });
+        // A drain stores pushed snippets many to a transaction, and undoes the whole batch when
+        // its commit fails: the per-push rollback only covers a save that the push itself ran.
+        struct Batch
+        {
+            QList<QUuid> inserted;
+            QSet<const SnippetFolder *> unsavedFoldersBefore;
+            bool open = false;
+        };
+        auto batch = std::make_shared<Batch>();
+        const auto quitting = [] { return unexpected(QStringLiteral("The application is quitting")); };
+        m_inbox->setBatch(InboxService::Batch {
+            [](const InboxPayload &payload) { return payload.destination == InboxPayload::Destination::snippet; },
+            [weak, batch, quitting](const InboxPayload &payload) -> Expected<void, QString> {
+                if (!weak || !weak->m_library)
+                    return quitting();
+                if (!batch->open) {
+                    // Folders are few; the ones still unsaved now are not this batch's to undo.
+                    const Expected<QList<SnippetFolder *>, StoreError> folders
+                        = weak->m_library->context().fetch<SnippetFolder>();
+                    if (!folders)
+                        return unexpected(folders.error().localizedDescription());
+                    batch->unsavedFoldersBefore.clear();
+                    for (const SnippetFolder *folder : *folders) {
+                        if (folder->persistentId() == 0)
+                            batch->unsavedFoldersBefore.insert(folder);
+                    }
+                    batch->open = true;
+                }
+                bool held = false;
+                const Expected<void, StoreError> delivered
+                    = weak->deliverInboxPayload(payload, [&held]() -> Expected<void, StoreError> {
+                          held = true;
+                          return {};
+                      });
+                if (!delivered)
+                    return unexpected(delivered.error().localizedDescription());
+                if (held)
+                    batch->inserted << payload.id;
+                return {};
+            },
+            [weak, batch, quitting]() -> Expected<void, QString> {
+                const QList<QUuid> inserted = std::exchange(batch->inserted, {});
+                batch->open = false;
+                if (!weak || !weak->m_library)
+                    return quitting();
+                SnippetLibrary &library = *weak->m_library;
+                const Expected<void, StoreError> saved = library.save();
+                if (saved)
+                    return {};
+                QSet<SnippetFolder *> madeNow;
+                for (const QUuid &id : inserted) {
+                    const Expected<Snippet *, StoreError> found = library.snippetWithId(id);
+                    Snippet *snippet = found ? *found : nullptr;
+                    if (!snippet || snippet->persistentId() != 0)
+                        continue;
+                    if (SnippetFolder *folder = snippet->folder();
+                        folder && folder->persistentId() == 0 && !batch->unsavedFoldersBefore.contains(folder))
+                        madeNow.insert(folder);
+                    library.context().remove(snippet);
+                }
+                for (SnippetFolder *folder : std::as_const(madeNow))
+                    library.context().remove(folder);
+                return unexpected(saved.error().localizedDescription());
+            }});
     }
     return *m_inbox;
 }
@@ -220,55 +291,12 @@ Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayloa
                 StoreError(StoreError::Kind::SaveFailed, QStringLiteral("the scratchpad is not available")));
         return m_scratchpad->appendDelivery(payload.content, payload.id, save);
     }
-    if (!m_container)
+    if (!m_library)
         return unexpected(StoreError(StoreError::Kind::SaveFailed, QStringLiteral("no library is open")));
-    ModelContext &context = m_container->mainContext();
-    FetchDescriptor<Snippet> byId;
-    const QUuid id = payload.id;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    const Expected<QList<Snippet *>, StoreError> existing = context.fetch(byId);
-    if (!existing)
-        return unexpected(existing.error());
-    // Delivered before (a file whose deletion failed comes again): nothing to do.
-    if (!existing->isEmpty())
-        return {};
-
-    const Expected<PushFolder, StoreError> found = folderForPush(payload.folder);
-    if (!found)
-        return unexpected(found.error());
-    const PushFolder place = *found;
-
-    QString title = payload.title ? Unicode::trimmedBlank(*payload.title).toString() : QString();
-    if (title.isEmpty())
-        title = SnippetText::derivedTitle(payload.content);
-    const QString trigger = payload.trigger ? Unicode::trimmedBlank(*payload.trigger).toString() : QString();
-    const QStringList tags = SnippetText::parseTagList(payload.tags.join(QLatin1Char(',')));
-    qint64 sortIndex = 0;
-    if (place.folder) {
-        const QList<Snippet *> siblings = place.folder->snippets();
-        if (!siblings.isEmpty()) {
-            qint64 highest = siblings.first()->sortIndex();
-            for (const Snippet *sibling : siblings)
-                highest = std::max(highest, sibling->sortIndex());
-            sortIndex = highest + 1;
-        }
-    }
-    std::unique_ptr<Snippet> made = Snippet::create(title, trigger, payload.content, tags, true, sortIndex,
-        place.folder, QStringLiteral("Command Line"), std::nullopt);
-    made->setUuid(payload.id);
-    made->setCreatedAt(payload.createdAt);
-    made->setUpdatedAt(payload.createdAt);
-    Snippet *snippet = context.insert(std::move(made));
-
-    const Expected<void, StoreError> saved = save ? save() : saveMainContext();
-    if (!saved) {
-        // Nothing of the push stays behind: the file waits in the inbox for the next try.
-        context.remove(snippet);
-        if (place.madeNow)
-            context.remove(place.folder);
-        return unexpected(saved.error());
-    }
+    // A payload stored before changes nothing; a failed save leaves nothing of the push behind.
+    const Expected<Snippet *, StoreError> stored = m_library->storePushedSnippet(payload, save);
+    if (!stored)
+        return unexpected(stored.error());
     return {};
 }
 
@@ -297,7 +325,8 @@ Expected<AppCoordinator::PushFolder, StoreError> AppCoordinator::folderForPush(c
 
 void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
 {
-    if (!fileName) {
+    // A drain under way takes the file in with the rest, under its one summary.
+    if (!fileName || inbox().isDraining()) {
         drainInbox();
         return;
     }
@@ -323,17 +352,24 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
 
 void AppCoordinator::drainInbox()
 {
-    int imported = 0;
-    int failed = 0;
-    for (const InboxService::Outcome &outcome : inbox().drain()) {
-        if (outcome.kind == InboxService::Outcome::Kind::ingested)
-            ++imported;
-        else if (outcome.kind == InboxService::Outcome::Kind::rejected
-            || outcome.kind == InboxService::Outcome::Kind::deferred)
-            ++failed;
-    }
-    if (const std::optional<Toast> summary = drainSummary(imported, failed))
-        showToast(summary->message, summary->symbol);
+    // In slices between which the panel and the bus are answered; thousands of queued pushes
+    // take seconds. Asked for again meanwhile, the running drain looks for new files itself.
+    QPointer<AppCoordinator> weak(this);
+    inbox().drainInSlices([weak](const QList<InboxService::Outcome> &outcomes) {
+        if (!weak)
+            return;
+        int imported = 0;
+        int failed = 0;
+        for (const InboxService::Outcome &outcome : outcomes) {
+            if (outcome.kind == InboxService::Outcome::Kind::ingested)
+                ++imported;
+            else if (outcome.kind == InboxService::Outcome::Kind::rejected
+                || outcome.kind == InboxService::Outcome::Kind::deferred)
+                ++failed;
+        }
+        if (const std::optional<Toast> summary = drainSummary(imported, failed))
+            weak->showToast(summary->message, summary->symbol);
+    });
 }
 
 void AppCoordinator::storeCapturedText(const CapturedText &captured)

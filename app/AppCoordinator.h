@@ -3,6 +3,7 @@
 #include "app/UpdateService.h"
 #include "core/ModelContainer.h"
 #include "core/ScratchpadSnippetDraft.h"
+#include "core/SnippetLibrary.h"
 #include "core/TemplateExpansion.h"
 #include "core/TextSelection.h"
 #include "hud/HUDCommand.h"
@@ -218,6 +219,7 @@ private:
     std::unique_ptr<InboxService> m_inbox;
     std::unique_ptr<ToastController> m_toastController;
     std::unique_ptr<HUDController> m_hud;
+    std::unique_ptr<SnippetLibrary> m_library;
 
     bool m_pendingNewSnippet = false;
     bool m_isOnboardingRequested = false;
