@@ -221,16 +221,15 @@ InboxService &AppCoordinator::inbox()
         {
             QList<QUuid> inserted;
             QSet<const SnippetFolder *> unsavedFoldersBefore;
-            bool open = false;
         };
         auto batch = std::make_shared<Batch>();
         const auto quitting = [] { return unexpected(QStringLiteral("The application is quitting")); };
         m_inbox->setBatch(InboxService::Batch {
             [](const InboxPayload &payload) { return payload.destination == InboxPayload::Destination::snippet; },
             [weak, batch, quitting](const InboxPayload &payload) -> Expected<void, QString> {
-                if (!weak || !weak->m_library)
+                if (!weak)
                     return quitting();
-                if (!batch->open) {
+                if (batch->inserted.isEmpty() && weak->m_library) {
                     // Folders are few; the ones still unsaved now are not this batch's to undo.
                     const Expected<QList<SnippetFolder *>, StoreError> folders
                         = weak->m_library->context().fetch<SnippetFolder>();
@@ -241,7 +240,6 @@ InboxService &AppCoordinator::inbox()
                         if (folder->persistentId() == 0)
                             batch->unsavedFoldersBefore.insert(folder);
                     }
-                    batch->open = true;
                 }
                 bool held = false;
                 const Expected<void, StoreError> delivered
@@ -257,7 +255,6 @@ InboxService &AppCoordinator::inbox()
             },
             [weak, batch, quitting]() -> Expected<void, QString> {
                 const QList<QUuid> inserted = std::exchange(batch->inserted, {});
-                batch->open = false;
                 if (!weak || !weak->m_library)
                     return quitting();
                 SnippetLibrary &library = *weak->m_library;

@@ -23,7 +23,8 @@ class DoorbellListener;
 // Everything runs on the main thread. Nothing outside the inbox is followed or touched: links are
 // never followed, reads are bounded, and no log line carries a payload's text. Besides the
 // directory it remembers only the bad files it could not move aside (skipped until they or what
-// stands at Rejected change) and whether a retry of deferred files is due.
+// stands at Rejected change), whether a retry of deferred files is due, and the listing of a
+// drain that is taken in slices.
 class InboxService : public QObject
 {
     Q_OBJECT
