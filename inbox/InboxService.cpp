@@ -539,8 +539,9 @@ void InboxService::runSlice()
             bool listed = false;
             drain.entries = listEntries(&listed);
             drain.next = 0;
-            // The listing may have taken a while: what it found waits for the next slice.
-            if (taken >= m_sliceLimits.minimumFiles)
+            // A long listing (thousands of files) is a slice of its own.
+            if (taken >= m_sliceLimits.minimumFiles
+                || m_scheduler.clock().monotonicMilliseconds() - start >= m_sliceLimits.budget.count())
                 break;
             continue;
         }
