@@ -21,10 +21,13 @@
 #include "services/SnippetInsertionService.h"
 #include "widgets/VariablePrompt.h"
 
+#include <QSet>
 #include <QTimeZone>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 const QString successSymbol = QStringLiteral("checkmark.circle.fill");
@@ -179,6 +182,67 @@ InboxService &AppCoordinator::inbox()
                     return unexpected(delivered.error().localizedDescription());
                 return {};
             });
+        // A drain stores pushed snippets many to a transaction, and undoes the whole batch when
+        // its commit fails: the per-push rollback only covers a save that the push itself ran.
+        struct Batch
+        {
+            QList<QUuid> inserted;
+            QSet<const SnippetFolder *> unsavedFoldersBefore;
+        };
+        auto batch = std::make_shared<Batch>();
+        const auto quitting = [] { return unexpected(QStringLiteral("The application is quitting")); };
+        m_inbox->setBatch(InboxService::Batch {
+            [](const InboxPayload &payload) { return payload.destination == InboxPayload::Destination::snippet; },
+            [weak, batch, quitting](const InboxPayload &payload) -> Expected<void, QString> {
+                if (!weak)
+                    return quitting();
+                if (batch->inserted.isEmpty() && weak->m_library) {
+                    // Folders are few; the ones still unsaved now are not this batch's to undo.
+                    const Expected<QList<SnippetFolder *>, StoreError> folders
+                        = weak->m_library->context().fetch<SnippetFolder>();
+                    if (!folders)
+                        return unexpected(folders.error().localizedDescription());
+                    batch->unsavedFoldersBefore.clear();
+                    for (const SnippetFolder *folder : *folders) {
+                        if (folder->persistentId() == 0)
+                            batch->unsavedFoldersBefore.insert(folder);
+                    }
+                }
+                bool held = false;
+                const Expected<void, StoreError> delivered
+                    = weak->deliverInboxPayload(payload, [&held]() -> Expected<void, StoreError> {
+                          held = true;
+                          return {};
+                      });
+                if (!delivered)
+                    return unexpected(delivered.error().localizedDescription());
+                if (held)
+                    batch->inserted << payload.id;
+                return {};
+            },
+            [weak, batch, quitting]() -> Expected<void, QString> {
+                const QList<QUuid> inserted = std::exchange(batch->inserted, {});
+                if (!weak || !weak->m_library)
+                    return quitting();
+                SnippetLibrary &library = *weak->m_library;
+                const Expected<void, StoreError> saved = library.save();
+                if (saved)
+                    return {};
+                QSet<SnippetFolder *> madeNow;
+                for (const QUuid &id : inserted) {
+                    const Expected<Snippet *, StoreError> found = library.snippetWithId(id);
+                    Snippet *snippet = found ? *found : nullptr;
+                    if (!snippet || snippet->persistentId() != 0)
+                        continue;
+                    if (SnippetFolder *folder = snippet->folder();
+                        folder && folder->persistentId() == 0 && !batch->unsavedFoldersBefore.contains(folder))
+                        madeNow.insert(folder);
+                    library.context().remove(snippet);
+                }
+                for (SnippetFolder *folder : std::as_const(madeNow))
+                    library.context().remove(folder);
+                return unexpected(saved.error().localizedDescription());
+            }});
     }
     return *m_inbox;
 }
@@ -202,7 +266,8 @@ Expected<void, StoreError> AppCoordinator::deliverInboxPayload(const InboxPayloa
 
 void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
 {
-    if (!fileName) {
+    // A drain under way takes the file in with the rest, under its one summary.
+    if (!fileName || inbox().isDraining()) {
         drainInbox();
         return;
     }
@@ -228,17 +293,24 @@ void AppCoordinator::handleInboxDoorbell(const std::optional<QString> &fileName)
 
 void AppCoordinator::drainInbox()
 {
-    int imported = 0;
-    int failed = 0;
-    for (const InboxService::Outcome &outcome : inbox().drain()) {
-        if (outcome.kind == InboxService::Outcome::Kind::ingested)
-            ++imported;
-        else if (outcome.kind == InboxService::Outcome::Kind::rejected
-            || outcome.kind == InboxService::Outcome::Kind::deferred)
-            ++failed;
-    }
-    if (const std::optional<Toast> summary = drainSummary(imported, failed))
-        showToast(summary->message, summary->symbol);
+    // In slices between which the panel and the bus are answered; thousands of queued pushes
+    // take seconds. Asked for again meanwhile, the running drain looks for new files itself.
+    QPointer<AppCoordinator> weak(this);
+    inbox().drainInSlices([weak](const QList<InboxService::Outcome> &outcomes) {
+        if (!weak)
+            return;
+        int imported = 0;
+        int failed = 0;
+        for (const InboxService::Outcome &outcome : outcomes) {
+            if (outcome.kind == InboxService::Outcome::Kind::ingested)
+                ++imported;
+            else if (outcome.kind == InboxService::Outcome::Kind::rejected
+                || outcome.kind == InboxService::Outcome::Kind::deferred)
+                ++failed;
+        }
+        if (const std::optional<Toast> summary = drainSummary(imported, failed))
+            weak->showToast(summary->message, summary->symbol);
+    });
 }
 
 void AppCoordinator::storeCapturedText(const CapturedText &captured)

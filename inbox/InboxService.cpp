@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -132,7 +133,37 @@ InboxService::FileIdentity identityOf(const struct stat &info)
         qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+void deleteStored(const QString &directory, const QByteArray &fileName)
+{
+    const QByteArray path = QFile::encodeName(directory) + '/' + fileName;
+    if (::unlink(path.constData()) != 0)
+        logError(QStringLiteral("Stored %1 but could not delete it: %2")
+                     .arg(Logging::escaped(QFile::decodeName(fileName)), systemError(errno)));
+}
+
 } // namespace
+
+// A payload that the batch holds, and where its outcome goes once the batch is committed.
+struct InboxService::Held
+{
+    QByteArray fileName;
+    InboxPayload payload;
+    qsizetype outcomeIndex = 0;
+};
+
+struct InboxService::SlicedDrain
+{
+    QList<Entry> entries;
+    qsizetype next = 0;
+    QList<Outcome> outcomes;
+    std::vector<Held> held;
+    qint64 heldBytes = 0;
+    // Deferred files stay where they are: a second listing must not offer them again.
+    QSet<QByteArray> deferred;
+    bool listAgain = false;
+    DrainDone done;
+    std::optional<Scheduler::Token> continuation;
+};
 
 InboxService::InboxService(QString directory, Deliver deliver, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
@@ -145,6 +176,8 @@ InboxService::InboxService(QString directory, Deliver deliver, Scheduler &schedu
 InboxService::~InboxService()
 {
     stop();
+    if (m_sliced && m_sliced->continuation)
+        m_scheduler.cancel(*m_sliced->continuation);
 }
 
 void InboxService::start(DoorbellHandler onDoorbell)
@@ -185,6 +218,14 @@ InboxService::Outcome InboxService::process(const QString &givenName)
 }
 
 InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
+{
+    std::variant<InboxPayload, Outcome> read = readFile(fileName);
+    if (const Outcome *outcome = std::get_if<Outcome>(&read))
+        return *outcome;
+    return deliverAndDelete(fileName, std::get<InboxPayload>(read));
+}
+
+std::variant<InboxPayload, InboxService::Outcome> InboxService::readFile(const QByteArray &fileName)
 {
     const QByteArray path = QFile::encodeName(m_directory) + '/' + fileName;
 
@@ -237,7 +278,7 @@ InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
         logError(QStringLiteral("Could not read %1: %2").arg(shown, decoded.error()));
         return reject(fileName, identity);
     }
-    const InboxPayload &payload = *decoded;
+    InboxPayload &payload = *decoded;
     if (Unicode::utf8Length(payload.content) > QuorvelleInbox::maxContentBytes) {
         logError(QStringLiteral("%1 holds more text than one push may carry.").arg(shown));
         return reject(fileName, identity);
@@ -247,13 +288,18 @@ InboxService::Outcome InboxService::processFile(const QByteArray &fileName)
         return reject(fileName, identity);
     }
 
+    return std::move(payload);
+}
+
+InboxService::Outcome InboxService::deliverAndDelete(const QByteArray &fileName, const InboxPayload &payload)
+{
     if (auto stored = m_deliver(payload); !stored) {
-        logError(QStringLiteral("Could not store %1: %2").arg(shown, stored.error()));
+        logError(QStringLiteral("Could not store %1: %2")
+                     .arg(Logging::escaped(QFile::decodeName(fileName)), stored.error()));
         scheduleRetry();
         return Outcome::deferred();
     }
-    if (::unlink(path.constData()) != 0)
-        logError(QStringLiteral("Stored %1 but could not delete it: %2").arg(shown, systemError(errno)));
+    deleteStored(m_directory, fileName);
     return Outcome::ingested(payload);
 }
 
@@ -380,8 +426,9 @@ void InboxService::sortForDrain(QList<Entry> &entries)
     });
 }
 
-QList<InboxService::Outcome> InboxService::drain()
+QList<InboxService::Entry> InboxService::listEntries(bool *listed)
 {
+    *listed = false;
     const QByteArray directory = QFile::encodeName(m_directory);
     struct stat info
     {
@@ -418,28 +465,21 @@ QList<InboxService::Outcome> InboxService::drain()
         entries << item;
     }
     ::closedir(listing);
+    *listed = true;
     sortForDrain(entries);
     // Forget unmovable files that are gone.
     if (!m_unmovable.empty()) {
-        QSet<QByteArray> listed;
+        QSet<QByteArray> names;
         for (const Entry &entry : std::as_const(entries))
-            listed.insert(entry.fileName);
+            names.insert(entry.fileName);
         for (auto it = m_unmovable.begin(); it != m_unmovable.end();)
-            it = listed.contains(it->first) ? std::next(it) : m_unmovable.erase(it);
+            it = names.contains(it->first) ? std::next(it) : m_unmovable.erase(it);
     }
+    return entries;
+}
 
-    QList<Outcome> outcomes;
-    outcomes.reserve(entries.size());
-    m_rejectedPlaceInDrain.reset();
-    bool deferred = false;
-    for (const Entry &entry : std::as_const(entries)) {
-        if (entry.identity && isStillUnmovable(entry.fileName, *entry.identity)) {
-            outcomes << Outcome::missing();
-            continue;
-        }
-        outcomes << processFile(entry.fileName);
-        deferred = deferred || outcomes.last().kind == Outcome::Kind::deferred;
-    }
+void InboxService::finishDrain(bool deferred)
+{
     m_rejectedPlaceInDrain.reset();
     if (!deferred) {
         if (m_retry)
@@ -447,5 +487,137 @@ QList<InboxService::Outcome> InboxService::drain()
         m_retry.reset();
         m_retryDelay = firstRetryDelay;
     }
+}
+
+QList<InboxService::Outcome> InboxService::drain()
+{
+    bool listed = false;
+    const QList<Entry> entries = listEntries(&listed);
+    if (!listed)
+        return {};
+    QList<Outcome> outcomes;
+    outcomes.reserve(entries.size());
+    m_rejectedPlaceInDrain.reset();
+    bool deferred = false;
+    for (const Entry &entry : entries) {
+        if (entry.identity && isStillUnmovable(entry.fileName, *entry.identity)) {
+            outcomes << Outcome::missing();
+            continue;
+        }
+        outcomes << processFile(entry.fileName);
+        deferred = deferred || outcomes.last().kind == Outcome::Kind::deferred;
+    }
+    finishDrain(deferred);
     return outcomes;
+}
+
+void InboxService::drainInSlices(DrainDone done)
+{
+    if (m_sliced) {
+        m_sliced->listAgain = true;
+        return;
+    }
+    m_sliced = std::make_unique<SlicedDrain>();
+    m_sliced->done = std::move(done);
+    m_sliced->listAgain = true;
+    runSlice();
+}
+
+void InboxService::runSlice()
+{
+    SlicedDrain &drain = *m_sliced;
+    drain.continuation.reset();
+    // Rejected may have changed while the loop ran.
+    m_rejectedPlaceInDrain.reset();
+    const qint64 start = m_scheduler.clock().monotonicMilliseconds();
+    int taken = 0;
+    while (true) {
+        if (drain.next == drain.entries.size()) {
+            if (!drain.listAgain)
+                break;
+            drain.listAgain = false;
+            bool listed = false;
+            drain.entries = listEntries(&listed);
+            drain.next = 0;
+            // A long listing (thousands of files) is a slice of its own.
+            if (taken >= m_sliceLimits.minimumFiles
+                || m_scheduler.clock().monotonicMilliseconds() - start >= m_sliceLimits.budget.count())
+                break;
+            continue;
+        }
+        if (taken >= m_sliceLimits.maximumFiles || drain.heldBytes >= m_sliceLimits.maximumBytes
+            || (taken >= m_sliceLimits.minimumFiles
+                && m_scheduler.clock().monotonicMilliseconds() - start >= m_sliceLimits.budget.count()))
+            break;
+        const Entry &entry = drain.entries.at(drain.next++);
+        if (drain.deferred.contains(entry.fileName))
+            continue;
+        ++taken;
+        if (entry.identity && isStillUnmovable(entry.fileName, *entry.identity)) {
+            drain.outcomes << Outcome::missing();
+            continue;
+        }
+        std::variant<InboxPayload, Outcome> read = readFile(entry.fileName);
+        if (Outcome *outcome = std::get_if<Outcome>(&read)) {
+            drain.outcomes << *outcome;
+            continue;
+        }
+        InboxPayload &payload = std::get<InboxPayload>(read);
+        if (!m_batch || !m_batch->holds(payload)) {
+            // In processing order: what is held is stored first.
+            commitHeld();
+            drain.outcomes << deliverAndDelete(entry.fileName, payload);
+        } else if (auto added = m_batch->add(payload); !added) {
+            logError(QStringLiteral("Could not store %1: %2")
+                         .arg(Logging::escaped(QFile::decodeName(entry.fileName)), added.error()));
+            scheduleRetry();
+            drain.outcomes << Outcome::deferred();
+        } else {
+            drain.heldBytes += payload.content.size() * 2;
+            drain.outcomes << Outcome::missing();
+            drain.held.push_back({entry.fileName, std::move(payload), drain.outcomes.size() - 1});
+        }
+        if (drain.outcomes.last().kind == Outcome::Kind::deferred)
+            drain.deferred.insert(entry.fileName);
+    }
+    commitHeld();
+    m_rejectedPlaceInDrain.reset();
+
+    if (drain.next < drain.entries.size() || drain.listAgain) {
+        // Hot keys, the bus and the panel are answered between slices.
+        drain.continuation = m_scheduler.after(
+            std::chrono::milliseconds(0), [this] { runSlice(); }, this);
+        return;
+    }
+    std::unique_ptr<SlicedDrain> finished = std::move(m_sliced);
+    finishDrain(!finished->deferred.isEmpty());
+    if (finished->done)
+        finished->done(finished->outcomes);
+}
+
+void InboxService::commitHeld()
+{
+    SlicedDrain &drain = *m_sliced;
+    if (drain.held.empty())
+        return;
+    std::vector<Held> held = std::move(drain.held);
+    drain.held.clear();
+    drain.heldBytes = 0;
+    if (auto committed = m_batch->commit(); committed) {
+        // Only now: a file deleted before its commit would be lost in a crash.
+        for (const Held &item : held) {
+            deleteStored(m_directory, item.fileName);
+            drain.outcomes[item.outcomeIndex] = Outcome::ingested(item.payload);
+        }
+        return;
+    } else {
+        qCInfo(lcInbox).noquote() << "Could not store" << held.size()
+                                  << "pushed items together, storing them one by one:" << committed.error();
+    }
+    // The batch was undone: each payload is stored alone, so one that cannot be stored holds up no other.
+    for (const Held &item : held) {
+        drain.outcomes[item.outcomeIndex] = deliverAndDelete(item.fileName, item.payload);
+        if (drain.outcomes[item.outcomeIndex].kind == Outcome::Kind::deferred)
+            drain.deferred.insert(item.fileName);
+    }
 }

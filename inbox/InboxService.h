@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class DoorbellListener;
 
@@ -22,7 +23,8 @@ class DoorbellListener;
 // Everything runs on the main thread. Nothing outside the inbox is followed or touched: links are
 // never followed, reads are bounded, and no log line carries a payload's text. Besides the
 // directory it remembers only the bad files it could not move aside (skipped until they or what
-// stands at Rejected change) and whether a retry of deferred files is due.
+// stands at Rejected change), whether a retry of deferred files is due, and the listing of a
+// drain that is taken in slices.
 class InboxService : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,33 @@ public:
     using Deliver = std::function<Expected<void, QString>(const InboxPayload &payload)>;
     using DoorbellHandler = std::function<void(const std::optional<QString> &fileName)>;
 
+    // Many payloads stored in one transaction. A file is deleted only after the commit that
+    // stored its payload, so a crash loses nothing and stores nothing twice.
+    struct Batch
+    {
+        // Whether `add` may hold the payload until `commit`; others go through the plain
+        // delivery, after a commit of what is held.
+        std::function<bool(const InboxPayload &payload)> holds;
+        // Stores one payload without committing it; fails after undoing its own work.
+        Deliver add;
+        // Commits everything added since the last commit; on failure undoes all of it.
+        std::function<Expected<void, QString>()> commit;
+    };
+    void setBatch(Batch batch) { m_batch = std::move(batch); }
+
+    // What one slice of a sliced drain takes before it yields to the event loop: at least
+    // `minimumFiles`, then more until `budget` has passed, `maximumFiles` are taken or the held
+    // payloads carry `maximumBytes` of text.
+    struct SliceLimits
+    {
+        int minimumFiles = 8;
+        int maximumFiles = 1000;
+        std::chrono::milliseconds budget {20};
+        qint64 maximumBytes = 8 * 1024 * 1024;
+    };
+    void setSliceLimits(SliceLimits limits) { m_sliceLimits = limits; }
+    using DrainDone = std::function<void(const QList<Outcome> &outcomes)>;
+
     // `scheduler` times the retries of deferred files and tells the time for the clean-up at start.
     InboxService(
         QString directory, Deliver deliver, Scheduler &scheduler = Scheduler::live(), QObject *parent = nullptr);
@@ -61,6 +90,12 @@ public:
 
     // Every pending payload file, oldest first.
     QList<Outcome> drain();
+    // The same in slices that yield to the event loop between them (the first one runs at once),
+    // storing through the batch when one is set; `done` gets the outcomes. Asked for while one
+    // runs, the running drain lists the inbox again before it ends (files it deferred are not
+    // offered twice) and only its own `done` is called.
+    void drainInSlices(DrainDone done);
+    bool isDraining() const { return m_sliced != nullptr; }
     // The one file of that name; only its last path component counts.
     Outcome process(const QString &fileName);
 
@@ -103,6 +138,8 @@ public:
     static void sortForDrain(QList<Entry> &entries);
 
 private:
+    struct SlicedDrain;
+    struct Held;
     // A bad file whose move failed, and what stood at Rejected then (none when nothing did).
     struct Unmovable
     {
@@ -111,6 +148,13 @@ private:
         friend bool operator==(const Unmovable &, const Unmovable &) = default;
     };
     Outcome processFile(const QByteArray &fileName);
+    // Reads and checks one file: its payload, or the outcome when it goes no further.
+    std::variant<InboxPayload, Outcome> readFile(const QByteArray &fileName);
+    Outcome deliverAndDelete(const QByteArray &fileName, const InboxPayload &payload);
+    QList<Entry> listEntries(bool *listed);
+    void finishDrain(bool deferred);
+    void runSlice();
+    void commitHeld();
     // Whether the file is a bad one already reported, unchanged, with Rejected unchanged too.
     bool isStillUnmovable(const QByteArray &fileName, const FileIdentity &identity);
     Outcome reject(const QByteArray &fileName, const FileIdentity &identity);
@@ -129,4 +173,7 @@ private:
     std::optional<std::optional<FileIdentity>> m_rejectedPlaceInDrain;
     std::optional<Scheduler::Token> m_retry;
     std::chrono::milliseconds m_retryDelay = firstRetryDelay;
+    std::optional<Batch> m_batch;
+    SliceLimits m_sliceLimits;
+    std::unique_ptr<SlicedDrain> m_sliced;
 };

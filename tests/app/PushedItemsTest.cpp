@@ -8,6 +8,8 @@
 #include "core/SnippetFolder.h"
 #include "kit/QuorvelleInbox.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,3 +259,54 @@ TEST_F(PushedItems, AScratchpadPushIsAppendedOnceAndABadFileIsMovedAside)
 }
 
 } // namespace
+
+TEST_F(PushedItems, ADoorbellDuringADrainIsFoldedIntoItsOneSummary)
+{
+    coordinator->inbox().setSliceLimits({2, 2, std::chrono::milliseconds(20)});
+    for (int i = 0; i < 6; ++i)
+        push(payloadWith(InboxPayload::Destination::snippet, QStringLiteral("waiting %1").arg(i)));
+    coordinator->drainInbox();
+    ASSERT_TRUE(coordinator->inbox().isDraining());
+    coordinator->handleInboxDoorbell(
+        push(payloadWith(InboxPayload::Destination::snippet, QStringLiteral("pushed meanwhile"))));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EVENTUALLY(!coordinator->inbox().isDraining());
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Imported 7 items from the command line")});
+    EXPECT_EQ(snippets().size(), 7);
+}
+
+TEST_F(PushedItems, AFailedCommitOfADrainUndoesItsWholeBatchAndTheFilesWait)
+{
+    // A folder inserted before the drain and not saved yet is not the drain's to take back.
+    SnippetFolder *unsaved = context().insert(SnippetFolder::create(QStringLiteral("Unsaved"), 1, false));
+    InboxPayload intoNew = payloadWith(InboxPayload::Destination::snippet, QStringLiteral("into a new folder"));
+    intoNew.folder = QStringLiteral("Made by the drain");
+    InboxPayload intoUnsaved = payloadWith(InboxPayload::Destination::snippet, QStringLiteral("into the unsaved"));
+    intoUnsaved.folder = QStringLiteral("unsaved");
+    const InboxPayload unfiled = payloadWith(InboxPayload::Destination::snippet, QStringLiteral("unfiled"));
+    for (const InboxPayload &payload : {intoNew, intoUnsaved, unfiled})
+        push(payload);
+    int saves = 0;
+    coordinator->saveMainContext = [&saves] {
+        ++saves;
+        return Expected<void, StoreError>(unexpected(StoreError(StoreError::Kind::SaveFailed)));
+    };
+
+    coordinator->drainInbox();
+    EXPECT_EVENTUALLY(!coordinator->inbox().isDraining());
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("3 pushed items could not be imported")});
+    // The batch's commit, then each push alone.
+    EXPECT_EQ(saves, 4);
+    EXPECT_TRUE(snippets().isEmpty());
+    EXPECT_EQ(folders(), QList<SnippetFolder *> {unsaved});
+    EXPECT_EQ(QDir(inboxDirectory()).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3);
+
+    coordinator->saveMainContext = [this] { return context().save(); };
+    toasts.clear();
+    coordinator->drainInbox();
+    EXPECT_EVENTUALLY(!coordinator->inbox().isDraining());
+    EXPECT_EQ(toasts, QStringList {QStringLiteral("Imported 3 items from the command line")});
+    EXPECT_EQ(snippets().size(), 3);
+    EXPECT_EQ(folders().size(), 2);
+    EXPECT_TRUE(QDir(inboxDirectory()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+}
