@@ -47,6 +47,14 @@ bool TrayPopup::isEchoOfClose(std::optional<qint64> closedAt, qint64 now)
     return closedAt && now - *closedAt >= 0 && now - *closedAt < reopenGuardMilliseconds;
 }
 
+bool TrayPopup::closedOnTheIcon(const QRect &icon, QPoint anchorPointer, QPoint pointer)
+{
+    constexpr int slack = 24;
+    if (!icon.isEmpty())
+        return icon.adjusted(-2, -2, 2, 2).contains(pointer);
+    return (pointer - anchorPointer).manhattanLength() <= slack;
+}
+
 void TrayPopup::toggle(const QRect &iconGeometry)
 {
     if (isVisible()) {
@@ -62,6 +70,8 @@ void TrayPopup::open(const QRect &iconGeometry)
 {
     adjustSize();
     const QPoint pointer = QCursor::pos();
+    m_icon = iconGeometry;
+    m_anchorPointer = pointer;
     QScreen *screen = QGuiApplication::screenAt(iconGeometry.isEmpty() ? pointer : iconGeometry.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -82,7 +92,10 @@ void TrayPopup::showEvent(QShowEvent *event)
 void TrayPopup::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_closedAt = m_clock.monotonicMilliseconds();
+    if (closedOnTheIcon(m_icon, m_anchorPointer, QCursor::pos()))
+        m_closedAt = m_clock.monotonicMilliseconds();
+    else
+        m_closedAt.reset();
     if (onVisibleChanged)
         onVisibleChanged(false);
 }

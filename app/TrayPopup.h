@@ -16,8 +16,9 @@ class TrayPopup : public QWidget
 {
     Q_OBJECT
 public:
-    // An activation this soon after a close is the same click that closed it (the outside-click
-    // close sees the press, the tray the release): it must not open the popup again.
+    // An activation this soon after a close by a click on the icon is that same click (the popup
+    // closes on the press outside it, then the tray reports the click): it must not open the
+    // popup again.
     static constexpr qint64 reopenGuardMilliseconds = 400;
 
     explicit TrayPopup(QWidget *content, const Clock &clock = Clock::system());
@@ -27,6 +28,10 @@ public:
     static QPoint origin(const QRect &icon, QPoint pointer, QSize size, const QRect &screen);
     // Whether an activation at `now` is the echo of a close at `closedAt`.
     static bool isEchoOfClose(std::optional<qint64> closedAt, qint64 now);
+    // Whether the pointer was on the icon the popup opened at (at the anchor point when the tray
+    // gave no geometry) when the popup closed: a click on the icon closed it, and that click's
+    // activation follows.
+    static bool closedOnTheIcon(const QRect &icon, QPoint anchorPointer, QPoint pointer);
 
     // The tray icon was clicked: opens at the icon, or closes when open.
     void toggle(const QRect &iconGeometry);
@@ -43,5 +48,7 @@ protected:
 
 private:
     const Clock &m_clock;
+    QRect m_icon;
+    QPoint m_anchorPointer;
     std::optional<qint64> m_closedAt;
 };

@@ -221,6 +221,17 @@ TEST(TrayPopup, AnActivationRightAfterACloseIsItsEcho)
     EXPECT_FALSE(TrayPopup::isEchoOfClose(1000, 1000 + TrayPopup::reopenGuardMilliseconds));
 }
 
+TEST(TrayPopup, OnlyAClickOnTheIconLeavesAnEcho)
+{
+    const QRect icon(1, 973, 26, 26);
+    EXPECT_TRUE(TrayPopup::closedOnTheIcon(icon, {}, QPoint(14, 986)));
+    EXPECT_TRUE(TrayPopup::closedOnTheIcon(icon, {}, QPoint(0, 972)));
+    EXPECT_FALSE(TrayPopup::closedOnTheIcon(icon, {}, QPoint(900, 300)));
+    // A tray without geometry: near the point it opened at.
+    EXPECT_TRUE(TrayPopup::closedOnTheIcon(QRect(), QPoint(500, 10), QPoint(510, 20)));
+    EXPECT_FALSE(TrayPopup::closedOnTheIcon(QRect(), QPoint(500, 10), QPoint(600, 400)));
+}
+
 TEST(TrayPopup, ToggleOpensClosesAndIgnoresTheClosingClick)
 {
     ManualScheduler clock;
@@ -229,15 +240,16 @@ TEST(TrayPopup, ToggleOpensClosesAndIgnoresTheClosingClick)
     TrayPopup popup(content, clock);
     QList<bool> seen;
     popup.onVisibleChanged = [&](bool visible) { seen << visible; };
-    popup.toggle(QRect(10, 10, 20, 20));
+    // Anchored at the pointer, where it stays: a close counts as a click on the icon.
+    popup.toggle(QRect());
     EXPECT_TRUE(popup.isVisible());
-    // The outside click that closes it is followed at once by the icon's activation.
+    // The click that closes it is followed at once by the icon's activation.
     popup.hide();
     clock.advance(50ms);
-    popup.toggle(QRect(10, 10, 20, 20));
+    popup.toggle(QRect());
     EXPECT_FALSE(popup.isVisible());
     clock.advance(1s);
-    popup.toggle(QRect(10, 10, 20, 20));
+    popup.toggle(QRect());
     EXPECT_TRUE(popup.isVisible());
     QTest::keyClick(&popup, Qt::Key_Escape);
     EXPECT_FALSE(popup.isVisible());
