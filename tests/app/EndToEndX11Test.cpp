@@ -8,6 +8,8 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QHash>
 #include <QRect>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -576,9 +579,60 @@ TEST_F(EndToEnd, WithoutATrayTheWelcomeWindowShowsAndALaterTrayGetsTheIcon)
 
     display.startWindowManager();
     EXPECT_TRUE(waitUntil([&] { return trayIcon(display.name()).has_value(); })) << qPrintable(app->output());
-    EXPECT_TRUE(app->output().contains(QStringLiteral("A system tray appeared")));
+    EXPECT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("A system tray appeared")); }))
+        << qPrintable(app->output());
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
     EXPECT_EQ(app->exitCode(), 0);
+}
+
+// A panel that shows StatusNotifierItems (a stand-in watcher on the test's bus): activating the
+// item opens the tray window at the pointer, the item giving no geometry.
+TEST_F(EndToEnd, ActivatingTheStatusNotifierItemOpensTheTrayWindowAtThePointer)
+{
+    QProcess watcher;
+    watcher.setProcessEnvironment(environment);
+    watcher.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/sni_watcher.py")});
+    QByteArray said;
+    const auto watcherSaid = [&](const QByteArray &prefix) {
+        return waitUntil([&] {
+            said += watcher.readAllStandardOutput();
+            return said.contains(prefix) || watcher.state() == QProcess::NotRunning;
+        }) && said.contains(prefix);
+    };
+    ASSERT_TRUE(watcherSaid("ready")) << watcher.readAllStandardError().constData();
+
+    // Qt's StatusNotifierItem keeps one D-Bus object to the end of the process (its stack lies
+    // wholly inside Qt): leaks are not counted for this run.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(watcherSaid("item ")) << qPrintable(app->output());
+    const QList<QByteArray> item = said.mid(said.indexOf("item ")).split('\n').first().split(' ');
+    ASSERT_EQ(item.size(), 3) << said.constData();
+
+    runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("700"), QStringLiteral("400")});
+    QDBusConnection connection = bus.connect(QStringLiteral("panel"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(QString::fromUtf8(item[1]), QString::fromUtf8(item[2]),
+        QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << 700 << 400;
+    const QDBusMessage reply = connection.call(activate);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << qPrintable(reply.errorMessage());
+
+    std::optional<ShownWindow> popup;
+    ASSERT_TRUE(waitUntil([&] { return (popup = trayPopup()).has_value(); })) << qPrintable(app->output());
+    EXPECT_LE(popup->frame.left(), 700);
+    EXPECT_GE(popup->frame.right(), 700);
+    EXPECT_LE(std::abs(popup->frame.top() - 400), 8) << popup->frame.top();
+    // An outside click closes it.
+    clickAt(QPoint(1400, 900));
+    EXPECT_TRUE(waitUntil([&] { return !trayPopup(); }));
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0) << qPrintable(app->output());
+    watcher.kill();
+    watcher.waitForFinished(10000);
 }
