@@ -56,3 +56,42 @@ TEST(WelcomeAccessibility, EveryControlHasANameAndPressingOneWorks)
     ASSERT_TRUE(app.waitForExit());
     EXPECT_EQ(app.exitCode(), 0);
 }
+
+// The onboarding view as the library window shows it.
+TEST(OnboardingAccessibility, EveryControlHasANameAndTheClosingButtonCloses)
+{
+    PrivateBus bus;
+    AppSandbox sandbox;
+    ASSERT_TRUE(bus.isValid() && sandbox.isValid());
+    QProcessEnvironment environment = sandbox.environment(&bus);
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    QProcess view;
+    view.setProcessEnvironment(environment);
+    view.start(qEnvironmentVariable("QUORVELLE_BUILD_DIR") + QStringLiteral("/tests/app/app_show_onboarding"));
+    ASSERT_TRUE(view.waitForStarted(30000));
+
+    // Xvfb offers XTEST: direct paste is available, and the closing button says "Done".
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    reader.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi_probe.py"),
+            QStringLiteral("Welcome to Quorvelle"), QStringLiteral("Done")});
+    ASSERT_TRUE(reader.waitForFinished(120000));
+    const QString out = QString::fromUtf8(reader.readAllStandardOutput());
+    ASSERT_EQ(reader.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(reader.readAllStandardError()));
+    QStringList names;
+    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("pressed")))
+            names << line.section(u'\t', 1);
+    }
+    EXPECT_FALSE(names.contains(QString())) << qPrintable(out);
+    for (const QString &expected : {QStringLiteral("Search practice snippets"),
+             QStringLiteral("Thanks for the update!"), QStringLiteral("Practice result"), QStringLiteral("Done")})
+        EXPECT_TRUE(names.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(out);
+    EXPECT_TRUE(waitUntil([&] { return view.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(view.readAllStandardOutput().contains("finished"));
+    if (view.state() != QProcess::NotRunning)
+        view.kill();
+    view.waitForFinished(10000);
+}
