@@ -58,7 +58,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     if (m_container)
         m_library = std::make_unique<SnippetLibrary>(m_container->mainContext(), m_clock);
     m_router = std::make_unique<WindowRouter>(
-        WindowRouter::Services {m_library.get(), &m_requests, m_settings, m_updates.data()});
+        WindowRouter::Services {m_library.get(), &m_requests, m_settings, m_updates.data(), dependencies.directPaste});
     if (m_settings) {
         // A shortcut changed in the settings takes effect at once.
         const auto follow = [this] {

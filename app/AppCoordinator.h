@@ -35,6 +35,7 @@
 
 class AppSettings;
 class ClickThrough;
+class DirectPasteMonitor;
 class FrontWindowProvider;
 class HUDController;
 class PasteboardBorrower;
@@ -65,6 +66,8 @@ public:
         PasteboardBorrower *borrower = nullptr;
         FrontWindowProvider *windows = nullptr;
         std::function<bool()> isTrusted;
+        // Whether direct paste is possible, for the windows that show it.
+        DirectPasteMonitor *directPaste = nullptr;
         // The panel's content over the model, made with the panel on first use.
         std::function<QWidget *(AppCoordinator &)> makePanelContent;
         // The number of screens, for choosing where the panel goes.

@@ -7,6 +7,7 @@
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
+#include "app/WelcomeWindow.h"
 #include "core/AppSettings.h"
 #include "hud/HUDController.h"
 #include "hud/HUDModel.h"
@@ -150,6 +151,7 @@ std::optional<int> AppDelegate::build()
     dependencies.borrower = m_borrower.get();
     dependencies.windows = &m_desktop->windows;
     dependencies.isTrusted = isTrusted;
+    dependencies.directPaste = m_directPaste.get();
     dependencies.screenCount = [] { return int(QGuiApplication::screens().size()); };
     dependencies.clickThrough = &m_desktop->clickThrough;
     dependencies.makePanelContent = [](AppCoordinator &coordinator) -> QWidget * {
@@ -160,7 +162,30 @@ std::optional<int> AppDelegate::build()
         });
     };
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
+    registerWelcomeWindow(*m_coordinator);
     return std::nullopt;
+}
+
+void AppDelegate::registerWelcomeWindow(AppCoordinator &coordinator)
+{
+    QPointer<AppCoordinator> weak(&coordinator);
+    coordinator.router().registerWindow(WindowRouter::welcomeWindowId, [weak](const WindowRouter::Services &services) {
+        WelcomeWindowModel::Actions actions;
+        actions.hidePanel = [weak] {
+            if (weak)
+                weak->hud().hide();
+        };
+        actions.openLibrary = [weak] {
+            if (weak)
+                weak->openLibrary();
+        };
+        actions.openSettings = [weak] {
+            if (weak)
+                weak->showWindow(WindowRouter::settingsWindowId,
+                    QStringLiteral("No window opener is registered, so the settings cannot open"));
+        };
+        return new WelcomeWindow(services.settings, services.requests, std::move(actions));
+    });
 }
 
 std::unique_ptr<UpdateService> AppDelegate::makeUpdateService(
@@ -198,7 +223,7 @@ void AppDelegate::finishLaunching()
 {
     if (TestRun::isRunningTests() || !m_coordinator)
         return;
-    m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get());
+    m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get(), m_directPaste.get());
     m_menuBarLabel->onQuit = [this] { requestQuit(); };
     m_menuBarLabel->onShowPanel
         = [this](bool scratchpad) { m_coordinator->hud().show(scratchpad ? HUDMode::scratchpad : HUDMode::launcher); };
@@ -275,12 +300,11 @@ bool AppDelegate::shouldHandleReopen(bool hasVisibleWindows)
 
 void AppDelegate::handleReopen()
 {
-    QList<QWidget *> visible;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !window->windowFlags().testFlag(Qt::Popup)
-            && !window->windowFlags().testFlag(Qt::ToolTip))
-            visible << window;
-    }
+    // Only the application's windows count: the tray icon's own embedded widget is a visible
+    // top-level window too, and the popups and toasts are no windows to bring forward.
+    const QList<QWidget *> visible = m_coordinator ? m_coordinator->router().visibleWindows() : QList<QWidget *>();
+    qCInfo(lcLaunch, "Asked to reopen: %s",
+        visible.isEmpty() ? "opening the welcome window" : "bringing the open windows forward");
     if (!shouldHandleReopen(!visible.isEmpty()))
         return;
     for (QWidget *window : std::as_const(visible)) {

@@ -75,6 +75,9 @@ public:
     static std::unique_ptr<UpdateService> makeUpdateService(
         bool isTestRun, const QUrl &feedAddress, QSettings *preferences);
 
+    // The welcome window, opened through the coordinator's router.
+    static void registerWelcomeWindow(AppCoordinator &coordinator);
+
 private:
     int libraryUnavailable(const QString &errorDescription);
 

@@ -52,3 +52,13 @@ QWidget *WindowRouter::window(const QString &id) const
 {
     return m_windows.value(id).data();
 }
+
+QList<QWidget *> WindowRouter::visibleWindows() const
+{
+    QList<QWidget *> visible;
+    for (const QPointer<QWidget> &window : m_windows) {
+        if (window && window->isVisible())
+            visible << window.data();
+    }
+    return visible;
+}

@@ -8,6 +8,7 @@
 #include <functional>
 
 class AppSettings;
+class DirectPasteMonitor;
 class QWidget;
 class SnippetLibrary;
 class UpdateService;
@@ -32,6 +33,8 @@ public:
         WindowRequests *requests = nullptr;
         AppSettings *settings = nullptr;
         UpdateService *updates = nullptr;
+        // Whether direct paste is possible (the onboarding view shows it).
+        DirectPasteMonitor *directPaste = nullptr;
     };
     using Factory = std::function<QWidget *(const Services &services)>;
 
@@ -49,6 +52,8 @@ public:
     bool open(const QString &id, const QString &missingMessage, bool activate);
     // The window of that id while it exists, or null.
     QWidget *window(const QString &id) const;
+    // Whether one of the windows made here is on screen (a second launch raises them then).
+    QList<QWidget *> visibleWindows() const;
 
 private:
     Services m_services;

@@ -29,6 +29,20 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
         {QStringLiteral("xmark.circle.fill"), QString(), QStringLiteral(":/quorvelle/icons/xmark.circle.fill.svg")},
         {QStringLiteral("square.and.pencil"), QString(), QStringLiteral(":/quorvelle/icons/square.and.pencil.svg")},
         {QStringLiteral("plus"), QString(), QStringLiteral(":/quorvelle/icons/plus.svg")},
+        // The windows' glyphs, from the same set.
+        {QStringLiteral("checkmark.shield.fill"), QString(),
+            QStringLiteral(":/quorvelle/icons/checkmark.shield.fill.svg")},
+        {QStringLiteral("arrow.down.circle.fill"), QString(),
+            QStringLiteral(":/quorvelle/icons/arrow.down.circle.fill.svg")},
+        {QStringLiteral("command"), QString(), QStringLiteral(":/quorvelle/icons/command.svg")},
+        {QStringLiteral("books.vertical"), QString(), QStringLiteral(":/quorvelle/icons/books.vertical.svg")},
+        {QStringLiteral("tray.and.arrow.down"), QString(), QStringLiteral(":/quorvelle/icons/tray.and.arrow.down.svg")},
+        {QStringLiteral("house"), QString(), QStringLiteral(":/quorvelle/icons/house.svg")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QString(),
+            QStringLiteral(":/quorvelle/icons/arrow.triangle.2.circlepath.svg")},
+        {QStringLiteral("gearshape"), QString(), QStringLiteral(":/quorvelle/icons/gearshape.svg")},
+        {QStringLiteral("ellipsis"), QString(), QStringLiteral(":/quorvelle/icons/ellipsis.svg")},
+        {QStringLiteral("text.cursor"), QString(), QStringLiteral(":/quorvelle/icons/text.cursor.svg")},
     }))
 
 void ensureResources()

@@ -47,8 +47,9 @@ TEST_F(AppLaunch, ASecondLaunchReopensTheFirstAndLeaves)
     EXPECT_TRUE(second.exitedNormally());
     EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.output());
 
-    // The first answered the reopen (with no window opener yet it can only say so) and runs on.
-    EXPECT_TRUE(waitUntil([&] { return first->output().contains(QStringLiteral("the welcome window cannot open")); }))
+    // The first answered the reopen and runs on. Without a tray it showed the welcome window at
+    // launch, so the reopen brings that forward.
+    EXPECT_TRUE(waitUntil([&] { return first->output().contains(QStringLiteral("Asked to reopen: bringing")); }))
         << qPrintable(first->output());
     EXPECT_TRUE(first->isRunning());
     EXPECT_TRUE(bus.isNameOwned(AppIdentity::busName));

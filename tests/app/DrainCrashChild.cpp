@@ -4,7 +4,7 @@
 #include "app/AppCoordinator.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
-#include "hud/ScratchpadController.h"
+#include "core/ScratchpadController.h"
 
 #include <QGuiApplication>
 #include <QTimer>

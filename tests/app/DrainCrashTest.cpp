@@ -69,8 +69,9 @@ QByteArray runChild(const QString &store, const QString &inbox, int commits)
     }
     if (commits >= 0)
         child.kill();
-    if (child.state() != QProcess::NotRunning)
+    if (child.state() != QProcess::NotRunning) {
         EXPECT_TRUE(child.waitForFinished(120000));
+    }
     return output + child.readAllStandardOutput();
 }
 

@@ -9,11 +9,16 @@
 #include "core/SnippetFolder.h"
 #include "tests/support/TargetProcess.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
+#include <QHash>
+#include <QRect>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -283,3 +288,305 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
 }
 
 } // namespace
+
+namespace {
+
+// The application's visible windows of one name on a display, with their geometry.
+struct ShownWindow
+{
+    QString id;
+    QRect frame;
+};
+
+QString runXdotoolOn(const QString &display, const QStringList &arguments)
+{
+    QProcess xdotool;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        xdotool.setProcessEnvironment(environment);
+    }
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QList<ShownWindow> shownWindows(const QStringList &search, const QString &display = QString())
+{
+    QList<ShownWindow> found;
+    const QString ids
+        = runXdotoolOn(display, QStringList {QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search);
+    for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString geometry
+            = runXdotoolOn(display, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        QHash<QString, int> values;
+        for (const QString &line : geometry.split(u'\n'))
+            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+        found << ShownWindow {id,
+            QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")))};
+    }
+    return found;
+}
+
+// The tray icon: the application's small window that the tray embeds.
+std::optional<ShownWindow> trayIcon(const QString &display = QString())
+{
+    for (const ShownWindow &window :
+        shownWindows({QStringLiteral("--classname"), QStringLiteral("^quorvelle-app$")}, display)) {
+        if (window.frame.width() > 0 && window.frame.width() <= 64 && window.frame.height() <= 64)
+            return window;
+    }
+    return std::nullopt;
+}
+
+// The tray window's popup (the icon carries the application's name too, but is small).
+std::optional<ShownWindow> trayPopup()
+{
+    for (const ShownWindow &window : shownWindows({QStringLiteral("--name"), QStringLiteral("^Quorvelle$")})) {
+        if (window.frame.width() >= 300)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void clickAt(QPoint at, const QString &display = QString())
+{
+    runXdotoolOn(display,
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool welcomeShown(const QString &display = QString())
+{
+    return !shownWindows({QStringLiteral("--name"), QStringLiteral("^Welcome to Quorvelle$")}, display).isEmpty();
+}
+
+// A display of the test's own, for a desktop that starts without a tray.
+class BareDisplay
+{
+public:
+    BareDisplay()
+    {
+        m_server.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        waitUntil([&] {
+            m_number += m_server.readAllStandardOutput();
+            return m_number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        });
+        m_number = m_number.trimmed();
+    }
+    ~BareDisplay()
+    {
+        for (QProcess *process : {&m_windowManager, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(10000))
+                process->kill();
+        }
+    }
+    QString name() const { return m_number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromUtf8(m_number); }
+    // jwm with the tests' configuration, and its tray.
+    void startWindowManager()
+    {
+        m_windowManager.start(QStringLiteral("jwm"),
+            {QStringLiteral("-display"), name(), QStringLiteral("-f"),
+                qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/support/jwmrc")});
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QByteArray m_number;
+};
+
+} // namespace
+
+TEST_F(EndToEnd, TheTrayIconOpensAndClosesTheTrayWindow)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    std::optional<ShownWindow> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << qPrintable(app->output());
+    const QPoint iconCentre = icon->frame.center();
+
+    clickAt(iconCentre);
+    std::optional<ShownWindow> popup;
+    ASSERT_TRUE(waitUntil([&] { return (popup = trayPopup()).has_value(); })) << qPrintable(app->output());
+    // Anchored at the icon, in the bottom tray: above it, and on the screen.
+    EXPECT_LE(popup->frame.bottom(), icon->frame.top());
+    EXPECT_GE(popup->frame.top(), 0);
+
+    // An outside click closes it.
+    clickAt(QPoint(900, 300));
+    EXPECT_TRUE(waitUntil([&] { return !trayPopup(); }));
+
+    // A click on the icon while it is open closes it, and does not open it again.
+    clickAt(iconCentre);
+    ASSERT_TRUE(waitUntil([&] { return trayPopup().has_value(); }));
+    clickAt(iconCentre);
+    EXPECT_TRUE(waitUntil([&] { return !trayPopup(); }));
+    clickAt(QPoint(900, 300));
+    EXPECT_FALSE(trayPopup().has_value());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
+        << qPrintable(app->output());
+
+    Target target;
+    QByteArray ready;
+    ASSERT_TRUE(target.waitForLine("ready", &ready));
+    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
+    target.send("setclip text/plain=" + usersClipboard.toBase64());
+    ASSERT_TRUE(target.waitForLine("clipset"));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    std::optional<ShownWindow> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << qPrintable(app->output());
+    clickAt(icon->frame.center());
+    std::optional<ShownWindow> popup;
+    ASSERT_TRUE(waitUntil([&] { return (popup = trayPopup()).has_value(); })) << qPrintable(app->output());
+    // The user's window stays in front while the popup shows.
+    EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
+    // Without banners, Quick Insert is the first row.
+    clickAt(popup->frame.topLeft() + QPoint(popup->frame.width() / 2, 30));
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    EXPECT_FALSE(trayPopup().has_value());
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
+    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
+    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
+    EXPECT_TRUE(waitUntil([&] {
+        target.send("dumpclip");
+        QByteArray line;
+        return target.waitForLine("clip", &line) && line.contains(restored);
+    }));
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+// With a tray and no window on screen, a second launch opens the welcome window: the tray icon's
+// own widget is no window of the user's.
+TEST_F(EndToEnd, ASecondLaunchWithATrayOpensTheWelcomeWindow)
+{
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); })) << qPrintable(app->output());
+    EXPECT_FALSE(welcomeShown());
+
+    AppRun second(environment);
+    ASSERT_TRUE(second.waitForExit()) << qPrintable(second.output());
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return welcomeShown(); })) << qPrintable(app->output());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+// A desktop without a tray gets the welcome window at launch and on a second launch; a tray that
+// starts later (a panel restarted) gets the icon as soon as it appears.
+TEST_F(EndToEnd, WithoutATrayTheWelcomeWindowShowsAndALaterTrayGetsTheIcon)
+{
+    BareDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    EXPECT_TRUE(app->output().contains(QStringLiteral("No system tray is available"))) << qPrintable(app->output());
+    EXPECT_TRUE(waitUntil([&] { return welcomeShown(display.name()); })) << qPrintable(app->output());
+
+    // Closed, then asked for again by a second launch.
+    const QList<ShownWindow> welcome
+        = shownWindows({QStringLiteral("--name"), QStringLiteral("^Welcome to Quorvelle$")}, display.name());
+    ASSERT_FALSE(welcome.isEmpty());
+    runXdotoolOn(display.name(),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), welcome.first().id, QStringLiteral("key"),
+            QStringLiteral("Escape")});
+    ASSERT_TRUE(waitUntil([&] { return !welcomeShown(display.name()); }));
+    AppRun second(environment);
+    ASSERT_TRUE(second.waitForExit()) << qPrintable(second.output());
+    EXPECT_TRUE(waitUntil([&] { return welcomeShown(display.name()); })) << qPrintable(app->output());
+
+    display.startWindowManager();
+    EXPECT_TRUE(waitUntil([&] { return trayIcon(display.name()).has_value(); })) << qPrintable(app->output());
+    EXPECT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("A system tray appeared")); }))
+        << qPrintable(app->output());
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+// A panel that shows StatusNotifierItems (a stand-in watcher on the test's bus): activating the
+// item opens the tray window at the pointer, the item giving no geometry.
+TEST_F(EndToEnd, ActivatingTheStatusNotifierItemOpensTheTrayWindowAtThePointer)
+{
+    QProcess watcher;
+    watcher.setProcessEnvironment(environment);
+    watcher.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/sni_watcher.py")});
+    QByteArray said;
+    const auto watcherSaid = [&](const QByteArray &prefix) {
+        return waitUntil([&] {
+            said += watcher.readAllStandardOutput();
+            return said.contains(prefix) || watcher.state() == QProcess::NotRunning;
+        }) && said.contains(prefix);
+    };
+    ASSERT_TRUE(watcherSaid("ready")) << watcher.readAllStandardError().constData();
+
+    // Qt's StatusNotifierItem keeps one D-Bus object to the end of the process (its stack lies
+    // wholly inside Qt): leaks are not counted for this run.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(watcherSaid("item ")) << qPrintable(app->output());
+    const QList<QByteArray> item = said.mid(said.indexOf("item ")).split('\n').first().split(' ');
+    ASSERT_EQ(item.size(), 3) << said.constData();
+
+    runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("700"), QStringLiteral("400")});
+    QDBusConnection connection = bus.connect(QStringLiteral("panel"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(QString::fromUtf8(item[1]), QString::fromUtf8(item[2]),
+        QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << 700 << 400;
+    const QDBusMessage reply = connection.call(activate);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << qPrintable(reply.errorMessage());
+
+    std::optional<ShownWindow> popup;
+    ASSERT_TRUE(waitUntil([&] { return (popup = trayPopup()).has_value(); })) << qPrintable(app->output());
+    EXPECT_LE(popup->frame.left(), 700);
+    EXPECT_GE(popup->frame.right(), 700);
+    EXPECT_LE(std::abs(popup->frame.top() - 400), 8) << popup->frame.top();
+    // An outside click closes it.
+    clickAt(QPoint(1400, 900));
+    EXPECT_TRUE(waitUntil([&] { return !trayPopup(); }));
+
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(app->exitCode(), 0) << qPrintable(app->output());
+    watcher.kill();
+    watcher.waitForFinished(10000);
+}

@@ -1,5 +1,6 @@
 #include "app/AppCoordinator.h"
 #include "app/MenuBarLabel.h"
+#include "app/TrayWindowModel.h"
 #include "tests/support/AppHarness.h"
 
 #include <QAction>
@@ -61,9 +62,12 @@ TEST(MenuBarLabel, TheMenuCopiesTheTextOfAStoppedPaste)
     };
     ASSERT_NE(entry(), nullptr);
     EXPECT_FALSE(entry()->isVisible());
+    // The tray window shows the same banner.
+    EXPECT_FALSE(label.trayModel()->rows().contains(TrayWindowModel::Row::stoppedPaste));
 
     coordinator.requests().setInterruptedPaste(ExpandedSnippet {QStringLiteral("stopped text"), 0});
     EXPECT_TRUE(entry()->isVisible());
+    EXPECT_TRUE(label.trayModel()->rows().contains(TrayWindowModel::Row::stoppedPaste));
     entry()->trigger();
     scheduler.advance(std::chrono::milliseconds(5000));
     EXPECT_EQ(clipboard.text(), QStringLiteral("stopped text"));

@@ -33,9 +33,15 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
         if (action->isSeparator() || !action->isVisible())
             continue;
         titles << action->text();
-        action->trigger();
+        // The pages would open a browser; the rest reach the delegate's closures.
+        if (action->text() == QLatin1String("Quick Insert") || action->text() == QLatin1String("Scratchpad")
+            || action->text() == QLatin1String("Quit Quorvelle"))
+            action->trigger();
     }
+    // The tray window's actions: the panel, the library, then the "More" entries.
     EXPECT_EQ(titles,
-        (QStringList {QStringLiteral("Quick Insert"), QStringLiteral("Scratchpad"), QStringLiteral("Quit Quorvelle")}));
+        (QStringList {QStringLiteral("Quick Insert"), QStringLiteral("Scratchpad"), QStringLiteral("Library"),
+            QStringLiteral("Welcome to Quorvelle"), QStringLiteral("User Guide"), QStringLiteral("Privacy"),
+            QStringLiteral("Check for Updates…"), QStringLiteral("Settings…"), QStringLiteral("Quit Quorvelle")}));
     EXPECT_EQ(asked, (QStringList {QStringLiteral("launcher"), QStringLiteral("scratchpad"), QStringLiteral("quit")}));
 }

@@ -287,7 +287,7 @@ TEST_F(PushedItems, AFailedCommitOfADrainUndoesItsWholeBatchAndTheFilesWait)
     for (const InboxPayload &payload : {intoNew, intoUnsaved, unfiled})
         push(payload);
     int saves = 0;
-    coordinator->saveMainContext = [&saves] {
+    coordinator->library()->saveMainContext = [&saves] {
         ++saves;
         return Expected<void, StoreError>(unexpected(StoreError(StoreError::Kind::SaveFailed)));
     };
@@ -301,7 +301,7 @@ TEST_F(PushedItems, AFailedCommitOfADrainUndoesItsWholeBatchAndTheFilesWait)
     EXPECT_EQ(folders(), QList<SnippetFolder *> {unsaved});
     EXPECT_EQ(QDir(inboxDirectory()).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3);
 
-    coordinator->saveMainContext = [this] { return context().save(); };
+    coordinator->library()->saveMainContext = [this] { return context().save(); };
     toasts.clear();
     coordinator->drainInbox();
     EXPECT_EVENTUALLY(!coordinator->inbox().isDraining());
