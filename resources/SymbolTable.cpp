@@ -29,6 +29,7 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
         {QStringLiteral("xmark.circle.fill"), QString(), QStringLiteral(":/quorvelle/icons/xmark.circle.fill.svg")},
         {QStringLiteral("square.and.pencil"), QString(), QStringLiteral(":/quorvelle/icons/square.and.pencil.svg")},
         {QStringLiteral("plus"), QString(), QStringLiteral(":/quorvelle/icons/plus.svg")},
+        {QStringLiteral("textformat"), QString(), QStringLiteral(":/quorvelle/icons/textformat.svg")},
     }))
 
 void ensureResources()
