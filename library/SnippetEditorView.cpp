@@ -62,13 +62,17 @@ SnippetEditorView::SnippetEditorView(
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setAccessibleName(tr("Title"));
+    {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        m_title->setPalette(palette);
+    }
     connect(m_title, &QLineEdit::textEdited, m_model, &SnippetEditorModel::setTitle);
     header->addWidget(m_title);
 
     const QFont callout = HUDStyle::callout(font());
     m_details = new QToolButton(this);
     m_details->setText(tr("Details"));
-    m_details->setCheckable(true);
     m_details->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_details->setArrowType(Qt::RightArrow);
     m_details->setAutoRaise(true);
@@ -112,10 +116,8 @@ SnippetEditorView::SnippetEditorView(
     addRow(tr("Folder"), m_folder);
     m_detailsForm->setVisible(false);
     header->addWidget(m_detailsForm);
-    connect(m_details, &QToolButton::toggled, this, [this](bool open) {
-        m_details->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_detailsForm->setVisible(open);
-    });
+    // A disclosure, not a toggle button: a checked tool button would look pressed.
+    connect(m_details, &QToolButton::clicked, this, [this] { setShowingDetails(m_detailsForm->isHidden()); });
     layout->addLayout(header);
     layout->addWidget(HUDStyle::divider(Qt::Horizontal, this));
 
@@ -228,6 +230,17 @@ SnippetEditorView::SnippetEditorView(
 SnippetEditorView::~SnippetEditorView()
 {
     m_model->leave();
+}
+
+void SnippetEditorView::setShowingDetails(bool showing)
+{
+    m_details->setArrowType(showing ? Qt::DownArrow : Qt::RightArrow);
+    m_detailsForm->setVisible(showing);
+}
+
+bool SnippetEditorView::isShowingDetails() const
+{
+    return !m_detailsForm->isHidden();
 }
 
 void SnippetEditorView::commitTags()

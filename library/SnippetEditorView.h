@@ -31,6 +31,9 @@ public:
 
     SnippetEditorModel *model() const { return m_model; }
     Q_INVOKABLE void commitTags();
+    // The "Details" group, collapsed at first.
+    void setShowingDetails(bool showing);
+    bool isShowingDetails() const;
 
     // The controls, for tests and the window's focus chain.
     QLineEdit *titleField() const { return m_title; }

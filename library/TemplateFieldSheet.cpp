@@ -23,10 +23,10 @@ TemplateFieldSheet::TemplateFieldSheet(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     layout->addWidget(SheetParts::heading(tr("Add a fill-in field"), this));
 
     auto *form = new QFormLayout;
+    m_form = form;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const auto label = [this](const QString &text, QWidget *buddy) {
@@ -110,12 +110,14 @@ TemplateFieldSheet::TemplateFieldSheet(QWidget *parent)
 
 void TemplateFieldSheet::showDraft()
 {
-    m_defaultLabel->setVisible(m_model->usesDefault());
-    m_default->setVisible(m_model->usesDefault());
-    m_choicesBox->setVisible(m_model->usesChoices());
+    // Hidden rows take no room, so the sheet does not show gaps for the other kinds.
+    m_form->setRowVisible(m_default, m_model->usesDefault());
+    m_form->setRowVisible(m_choicesBox, m_model->usesChoices());
     const std::optional<QString> placeholder = m_model->placeholder();
     m_preview->setText(placeholder.value_or(QString()));
     m_preview->setVisible(placeholder.has_value());
     m_hint->setVisible(!placeholder.has_value());
     m_insert->setEnabled(placeholder.has_value());
+    // The height follows what the kind shows.
+    adjustSize();
 }

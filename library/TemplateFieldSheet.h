@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +34,7 @@ private:
     void showDraft();
 
     TemplateFieldSheetModel *m_model = nullptr;
+    QFormLayout *m_form = nullptr;
     QLineEdit *m_name = nullptr;
     QComboBox *m_kind = nullptr;
     QWidget *m_defaultLabel = nullptr;

@@ -1,11 +1,11 @@
 #include "library/TemplateTestSheet.h"
 
 #include "library/SheetParts.h"
-#include "widgets/ChoiceField.h"
 #include "widgets/HUDStyle.h"
 #include "widgets/RoundedBox.h"
 #include "widgets/ScratchpadEditor.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,12 +65,13 @@ TemplateTestSheet::TemplateTestSheet(TemplateTestRun run, ClipboardReader readCl
             break;
         }
         case VariableKind::Type::Choice: {
-            auto *choice = new ChoiceField(variable.label, variable.kind.options, fields);
-            choice->setSelection(m_model->value(variable));
-            choice->onSelection = [this, variable, choice](const QString &value) {
-                m_model->setValue(variable, value);
-                choice->setSelection(value);
-            };
+            // A pop-up picker: a row of segments does not fit the narrow column.
+            auto *choice = new QComboBox(fields);
+            choice->addItems(variable.kind.options);
+            choice->setCurrentIndex(std::max(0, int(variable.kind.options.indexOf(m_model->value(variable)))));
+            choice->setAccessibleName(variable.label);
+            connect(choice, &QComboBox::activated, this,
+                [this, variable, choice](int index) { m_model->setValue(variable, choice->itemText(index)); });
             input = choice;
             break;
         }

@@ -7,7 +7,6 @@
 #include "library/TemplateFieldSheet.h"
 #include "library/TemplateTestSheet.h"
 #include "tests/core/SampleSnippets.h"
-#include "widgets/ChoiceField.h"
 #include "widgets/ScratchpadEditor.h"
 
 #include <QAbstractButton>
@@ -79,6 +78,7 @@ TEST_F(LibraryViewsTest, TheEditorsControlsWriteIntoTheSnippet)
     EXPECT_EQ(s->updatedAt(), at);
 
     // Tags: typed, then committed by leaving the field and by Return.
+    EXPECT_FALSE(editor->tagsField()->isVisible());
     editor->detailsButton()->click();
     EXPECT_TRUE(editor->tagsField()->isVisible());
     editor->tagsField()->setFocus();
@@ -214,9 +214,10 @@ TEST_F(LibraryViewsTest, TheTestSheetReadsTheClipboardOnlyWhenAsked)
     EXPECT_EQ(sheet->output()->toPlainText(), QStringLiteral("S copied!"));
     EXPECT_EQ(sheet->clipboardCaption()->text(), QStringLiteral("Using a copy of the clipboard text."));
 
-    auto *choice = qobject_cast<ChoiceField *>(sheet->input(QStringLiteral("size")));
+    auto *choice = qobject_cast<QComboBox *>(sheet->input(QStringLiteral("size")));
     ASSERT_TRUE(choice);
-    choice->onSelection(QStringLiteral("M"));
+    choice->setCurrentIndex(1);
+    choice->activated(1);
     EXPECT_EQ(sheet->output()->toPlainText(), QStringLiteral("M copied!"));
 
     QTest::keyClick(sheet, Qt::Key_Escape);
