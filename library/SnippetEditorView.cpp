@@ -314,6 +314,9 @@ void SnippetEditorView::showSnippet()
 
 void SnippetEditorView::showFolders()
 {
+    for (const QMetaObject::Connection &connection : std::as_const(m_folderNames))
+        disconnect(connection);
+    m_folderNames.clear();
     m_folder->clear();
     m_folder->addItem(tr("No folder"));
     m_folder->insertSeparator(1);
@@ -321,6 +324,9 @@ void SnippetEditorView::showFolders()
         // Folder names show as written: a combo box item is plain text already. A nameless folder
         // reads as the sidebar shows it.
         m_folder->addItem(folder->name().isEmpty() ? tr("Untitled Folder") : folder->name(), folder->uuid());
+        // A name typed in the sidebar shows here at once, before it is saved.
+        m_folderNames.append(
+            connect(folder, &SnippetFolder::nameChanged, this, &SnippetEditorView::showFolders, Qt::QueuedConnection));
     }
     m_folder->setCurrentIndex(folderIndex());
 }

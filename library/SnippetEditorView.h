@@ -75,5 +75,6 @@ private:
     ScratchpadEditor *m_body = nullptr;
     ElidedLabel *m_source = nullptr;
     QLabel *m_uses = nullptr;
+    QList<QMetaObject::Connection> m_folderNames;
     bool m_updating = false;
 };

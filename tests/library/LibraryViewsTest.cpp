@@ -110,6 +110,9 @@ TEST_F(LibraryViewsTest, TheEditorsControlsWriteIntoTheSnippet)
     EXPECT_EQ(picker->currentIndex(), 2);
     picker->activated(0);
     EXPECT_EQ(s->folder(), nullptr);
+    work->setName(QStringLiteral("Research"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->itemText(2) == QStringLiteral("Research"); }))
+        << "a name typed in the sidebar shows before it is saved";
 
     // The font and the template test's enabling follow the snippet.
     menuAction(editor->textStyleButton(), QStringLiteral("Proportional"))->trigger();
