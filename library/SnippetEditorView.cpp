@@ -336,7 +336,9 @@ void SnippetEditorView::showBodyFont()
     QFont bodyFont = font();
     if (m_model->isMonospaced())
         bodyFont = HUDStyle::bodyMono(bodyFont);
-    m_body->setFont(bodyFont);
+    // Every keystroke redraws the editor: a font set again would lay the whole body out anew.
+    if (m_body->font() != bodyFont)
+        m_body->setFont(bodyFont);
 }
 
 void SnippetEditorView::openFieldSheet()

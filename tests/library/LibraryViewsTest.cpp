@@ -144,6 +144,14 @@ TEST_F(LibraryViewsTest, TheEditorCommitsItsTagsWhenItGoesButNotIntoADeletedSnip
         EXPECT_EQ(s->tags(), deleted ? QStringList() : QStringList {QStringLiteral("typed")});
         saved();
     }
+    // Hidden with its window (closed, or the detail column replaced): committed as well.
+    Snippet *s = snippet(QStringLiteral("shown"));
+    saved();
+    auto *editor = new SnippetEditorView(s, library(), {});
+    Host host(editor);
+    editor->model()->setTagsText(QStringLiteral("on close"));
+    host.window.close();
+    EXPECT_EQ(s->tags(), QStringList {QStringLiteral("on close")});
 }
 
 TEST_F(LibraryViewsTest, TheFieldSheetInsertsThePlaceholderItShows)
