@@ -1,5 +1,6 @@
 #include "library/SaveScratchpadSnippetSheet.h"
 
+#include "core/WindowRequests.h"
 #include "library/SheetParts.h"
 #include "widgets/RoundedBox.h"
 #include "widgets/ScratchpadEditor.h"
@@ -68,4 +69,16 @@ SaveScratchpadSnippetSheet::SaveScratchpadSnippetSheet(const ScratchpadSnippetDr
     // The save clears the draft, and a newer draft replaces it: either way this sheet goes.
     connect(m_model, &SaveScratchpadSheetModel::closeRequested, this, [this] { done(QDialog::Accepted); });
     connect(this, &QDialog::finished, m_model, &SaveScratchpadSheetModel::closed);
+}
+
+SaveScratchpadSnippetSheet *SaveScratchpadSnippetSheet::present(
+    WindowRequests &requests, SaveScratchpadSheetModel::SaveAction onSave, QWidget *window)
+{
+    const std::optional<ScratchpadSnippetDraft> draft = requests.pendingScratchpadSnippet();
+    if (!draft)
+        return nullptr;
+    auto *sheet = new SaveScratchpadSnippetSheet(*draft, requests, std::move(onSave), window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }

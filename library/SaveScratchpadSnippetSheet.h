@@ -19,6 +19,11 @@ public:
     SaveScratchpadSnippetSheet(const ScratchpadSnippetDraft &draft, WindowRequests &requests,
         SaveScratchpadSheetModel::SaveAction onSave, QWidget *parent = nullptr);
 
+    // The sheet for the pending draft, opened window-modal on `window` and deleted once closed; null
+    // when no draft is pending.
+    static SaveScratchpadSnippetSheet *present(
+        WindowRequests &requests, SaveScratchpadSheetModel::SaveAction onSave, QWidget *window);
+
     SaveScratchpadSheetModel *model() const { return m_model; }
     QLineEdit *titleField() const { return m_title; }
     ScratchpadEditor *textEditor() const { return m_text; }

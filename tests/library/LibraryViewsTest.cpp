@@ -289,11 +289,13 @@ TEST_F(LibraryViewsTest, TheSaveSheetSavesClosesAndDropsOnlyItsOwnDraft)
     EXPECT_EQ(requests.pendingScratchpadSnippet(), std::nullopt);
 
     // A newer draft closes the older sheet, and survives it.
+    EXPECT_EQ(SaveScratchpadSnippetSheet::present(requests, onSave, &host.window), nullptr) << "no draft, no sheet";
     requests.setPendingScratchpadSnippet(first);
-    sheet = new SaveScratchpadSnippetSheet(first, requests, onSave, &host.window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet = SaveScratchpadSnippetSheet::present(requests, onSave, &host.window);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->model()->draftId(), first.id);
+    EXPECT_TRUE(sheet->isVisible());
     alive = sheet;
-    sheet->open();
     const ScratchpadSnippetDraft newer {QUuid::createUuid(), QStringLiteral("newer")};
     requests.setPendingScratchpadSnippet(newer);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
