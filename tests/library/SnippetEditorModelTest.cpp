@@ -63,10 +63,14 @@ TEST_F(SnippetEditorModelTest, EveryWriterOfATextLosesItsNulAndStampsTheChange)
                                                       : s->body();
         EXPECT_EQ(now, row.kept);
         EXPECT_EQ(s->updatedAt(), at);
-        saved();
         const char *column = row.field == Field::title ? "title"
             : row.field == Field::trigger              ? "trigger_text"
                                                        : "body";
+        const QString before = row.field == Field::title ? QStringLiteral("Title")
+            : row.field == Field::body                   ? QStringLiteral("body")
+                                                         : QString();
+        EXPECT_EQ(stored(s, QString::fromLatin1(column)).toString(), before) << "the editor never saves";
+        saved();
         EXPECT_EQ(stored(s, QString::fromLatin1(column)).toString(), row.kept);
     }
 }
