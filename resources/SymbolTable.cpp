@@ -43,6 +43,7 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
         {QStringLiteral("gearshape"), QString(), QStringLiteral(":/quorvelle/icons/gearshape.svg")},
         {QStringLiteral("ellipsis"), QString(), QStringLiteral(":/quorvelle/icons/ellipsis.svg")},
         {QStringLiteral("text.cursor"), QString(), QStringLiteral(":/quorvelle/icons/text.cursor.svg")},
+        {QStringLiteral("textformat"), QString(), QStringLiteral(":/quorvelle/icons/textformat.svg")},
     }))
 
 void ensureResources()

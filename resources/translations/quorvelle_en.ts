@@ -61,10 +61,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scratchpad is empty</source>
         <translation type="unfinished"></translation>
     </message>
@@ -116,6 +112,69 @@
     </message>
     <message>
         <source>Capture stopped. Select text and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineSettingsModel</name>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A link exists, but it points to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point the Link at This App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install quorvelle Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Install Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The install command is on your clipboard. Paste it into a terminal. It asks for your password because %1 is missing or protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be created. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quorvelle command sends text to Quorvelle from a shell or a script. Installing adds a link at %1. The command itself stays inside the app.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -240,10 +299,6 @@ To start with an empty library, move the folder that holds it somewhere safe, th
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1, %2 of %3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -306,10 +361,6 @@ Capture selection: %3</source>
 <context>
     <name>QuickLauncherView</name>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Search snippets</source>
         <translation type="unfinished"></translation>
     </message>
@@ -359,6 +410,29 @@ Capture selection: %3</source>
     </message>
 </context>
 <context>
+    <name>SaveScratchpadSnippetSheet</name>
+    <message>
+        <source>Save as snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snippet text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScratchpadEditor</name>
     <message>
         <source>Write or paste text here…</source>
@@ -401,6 +475,215 @@ Capture selection: %3</source>
             <numerusform>%n character</numerusform>
             <numerusform>%n characters</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SnippetEditorModel</name>
+    <message>
+        <source>Text style: monospaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text style: proportional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Captured from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Used %n time(s)</source>
+        <translation>
+            <numerusform>Used %n time</numerusform>
+            <numerusform>Used %n times</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SnippetEditorView</name>
+    <message>
+        <source>Untitled snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/keyword</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search keyword</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separate with commas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snippet text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monospaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add fill-in field…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test template…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filled in for you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snippet body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFieldSheet</name>
+    <message>
+        <source>Add a fill-in field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>project_name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter at least two choices, one per line. The first is the default.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Placeholder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fields with the same name reuse the first field’s value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert field</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFieldSheetModel</name>
+    <message>
+        <source>Use a name like project_name. Defaults and choices can use plain text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplateTestSheet</name>
+    <message>
+        <source>Test template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load clipboard text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplateTestSheetModel</name>
+    <message>
+        <source>Clipboard text stays hidden until you load it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using a copy of the clipboard text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no plain text on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This template has no fill-in fields.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caret position follows the cursor placeholder.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -447,13 +447,11 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
         << qPrintable(app->output());
 
-    Target target;
-    QByteArray ready;
-    ASSERT_TRUE(target.waitForLine("ready", &ready));
-    const QString window = QString::fromUtf8(ready.split(' ').value(1));
+    TargetProcess target({});
+    ASSERT_TRUE(target.waitReady(startBound));
+    const QString window = QString::number(target.window);
     const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
-    target.send("setclip text/plain=" + usersClipboard.toBase64());
-    ASSERT_TRUE(target.waitForLine("clipset"));
+    ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     std::optional<ShownWindow> icon;
@@ -474,14 +472,10 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
     runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
-    const QByteArray pasted = "state " + QByteArrayLiteral("Best regards, Ada").toBase64();
-    EXPECT_TRUE(target.waitForLine(pasted)) << qPrintable(app->output());
-    const QByteArray restored = "text/plain=" + usersClipboard.toBase64();
-    EXPECT_TRUE(waitUntil([&] {
-        target.send("dumpclip");
-        QByteArray line;
-        return target.waitForLine("clip", &line) && line.contains(restored);
-    }));
+    EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
+        << qPrintable(app->output());
+    EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
+        usersClipboard);
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());

@@ -1,0 +1,4 @@
+# The program behind scripts/render-library-sheets: draws the snippet editor and the library's
+# sheets to PNG.
+add_executable(library_render_sheets ${CMAKE_CURRENT_SOURCE_DIR}/RenderLibrarySheetsMain.cpp)
+target_link_libraries(library_render_sheets PRIVATE library widgets services core platform resources Qt6::Widgets)
