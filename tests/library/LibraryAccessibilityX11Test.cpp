@@ -32,6 +32,8 @@ struct Probe
         while (process.state() != QProcess::NotRunning)
             QTest::qWait(20);
         lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            ADD_FAILURE() << "probe: " << qPrintable(QString::fromUtf8(process.readAllStandardError()));
         return process.exitStatus() == QProcess::NormalExit;
     }
     bool hasName(const QString &name) const

@@ -16,7 +16,12 @@ def application():
     # The application registers with the accessibility bus shortly after it shows its first
     # window: ask again for a bounded while.
     for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+        except Exception:
+            # The accessibility bus itself may still be starting.
+            time.sleep(0.1)
+            continue
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)
             try:
