@@ -39,6 +39,10 @@ MenuBarLabel::MenuBarLabel(AppCoordinator *coordinator, QObject *parent)
             m_coordinator->retryInterruptedPaste();
     });
     m_menu->addSeparator();
+    m_menu->addAction(tr("Settings…"), this, [this] {
+        if (onShowSettings)
+            onShowSettings();
+    });
     m_menu->addAction(tr("Quit Quorvelle"), this, [this] {
         if (onQuit)
             onQuit();

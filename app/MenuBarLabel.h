@@ -33,8 +33,10 @@ public:
     QString helpText() const;
 
     // The entries of the icon's menu, until the tray window takes their place: the panel in one
-    // of its two modes, the text of a stopped paste (shown only while there is one), and quit.
+    // of its two modes, the text of a stopped paste (shown only while there is one), the settings
+    // window, and quit.
     std::function<void(bool scratchpad)> onShowPanel;
+    std::function<void()> onShowSettings;
     std::function<void()> onQuit;
 
     QSystemTrayIcon *trayIcon() const { return m_tray.get(); }

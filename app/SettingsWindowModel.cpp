@@ -116,3 +116,14 @@ void SettingsWindowModel::showSetupGuide()
     if (m_dependencies.openLibrary)
         m_dependencies.openLibrary();
 }
+
+void SettingsWindowModel::openDirectPasteGuide()
+{
+    if (m_dependencies.openUrl)
+        m_dependencies.openUrl(directPasteGuide());
+}
+
+QUrl SettingsWindowModel::directPasteGuide()
+{
+    return QUrl(QStringLiteral("https://orbin.dev/guide.html"));
+}

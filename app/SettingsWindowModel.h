@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -31,12 +32,17 @@ public:
         std::function<void()> openLibrary;
         // Shows a file selected in the file manager.
         std::function<void(const QString &path)> reveal;
+        // Opens a web page in the browser.
+        std::function<void(const QUrl &url)> openUrl;
         QString storeFile;
         // Where a check goes, named in the update footer.
         QString updateHost;
     };
 
     explicit SettingsWindowModel(Dependencies dependencies, QObject *parent = nullptr);
+
+    AppSettings *settings() const { return m_dependencies.settings; }
+    DirectPasteMonitor *directPaste() const { return m_dependencies.directPaste; }
 
     bool showsInTaskbar() const;
     void setShowsInTaskbar(bool show);
@@ -57,6 +63,9 @@ public:
 
     bool isDirectPasteAvailable() const;
     QString directPasteStatus() const;
+    // The guide page of the product's web site.
+    void openDirectPasteGuide();
+    static QUrl directPasteGuide();
     // Asks the library window for the onboarding sheet and brings it forward.
     void showSetupGuide();
 

@@ -61,10 +61,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scratchpad is empty</source>
         <translation type="unfinished"></translation>
     </message>
@@ -116,6 +112,69 @@
     </message>
     <message>
         <source>Capture stopped. Select text and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineSettingsModel</name>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A link exists, but it points to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point the Link at This App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install quorvelle Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Install Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The install command is on your clipboard. Paste it into a terminal. It asks for your password because %1 is missing or protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be created. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quorvelle command sends text to Quorvelle from a shell or a script. Installing adds a link at %1. The command itself stays inside the app.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -240,10 +299,6 @@ To start with an empty library, move the folder that holds it somewhere safe, th
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1, %2 of %3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -275,6 +330,25 @@ To start with an empty library, move the folder that holds it somewhere safe, th
     </message>
 </context>
 <context>
+    <name>InsertionSettingsModel</name>
+    <message>
+        <source>%1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preserve clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After a snippet is pasted, Quorvelle puts back what was on your clipboard. Raise the delay if an app pastes your old clipboard instead of the snippet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MenuBarLabel</name>
     <message>
         <source>%1
@@ -302,13 +376,13 @@ Capture selection: %3</source>
         <source>Quit Quorvelle</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QuickLauncherView</name>
-    <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Search snippets</source>
         <translation type="unfinished"></translation>
@@ -401,6 +475,131 @@ Capture selection: %3</source>
             <numerusform>%n character</numerusform>
             <numerusform>%n characters</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Quorvelle Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insertion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle always stays in the system tray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in taskbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show welcome at launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Captured folder keeps each capture as its own snippet, with the app it came from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send captures to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Now…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look for a new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shorter restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longer restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle reads the text you have selected and pastes at your cursor through the X11 desktop. Your text stays on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to enable direct paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show setup guide…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowModel</name>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Captured folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct paste available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct paste unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsSettingsModel</name>
+    <message>
+        <source>If the desktop already uses a shortcut, it may take it without telling Quorvelle. Pick a different one if a shortcut does nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

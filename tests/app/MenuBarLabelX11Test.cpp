@@ -24,6 +24,7 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
 
     QStringList asked;
     label.onQuit = [&] { asked << QStringLiteral("quit"); };
+    label.onShowSettings = [&] { asked << QStringLiteral("settings"); };
     label.onShowPanel
         = [&](bool scratchpad) { asked << (scratchpad ? QStringLiteral("scratchpad") : QStringLiteral("launcher")); };
     ASSERT_NE(label.trayIcon()->contextMenu(), nullptr);
@@ -36,6 +37,9 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
         action->trigger();
     }
     EXPECT_EQ(titles,
-        (QStringList {QStringLiteral("Quick Insert"), QStringLiteral("Scratchpad"), QStringLiteral("Quit Quorvelle")}));
-    EXPECT_EQ(asked, (QStringList {QStringLiteral("launcher"), QStringLiteral("scratchpad"), QStringLiteral("quit")}));
+        (QStringList {QStringLiteral("Quick Insert"), QStringLiteral("Scratchpad"), QStringLiteral("Settings…"),
+            QStringLiteral("Quit Quorvelle")}));
+    EXPECT_EQ(asked,
+        (QStringList {QStringLiteral("launcher"), QStringLiteral("scratchpad"), QStringLiteral("settings"),
+            QStringLiteral("quit")}));
 }

@@ -225,7 +225,7 @@ struct General : Preferences
     int libraryOpened = 0;
     QStringList revealed;
     SettingsWindowModel model {{settings.get(), [this] { return &updates; }, &requests, nullptr,
-        [this] { ++libraryOpened; }, [this](const QString &path) { revealed << path; },
+        [this] { ++libraryOpened; }, [this](const QString &path) { revealed << path; }, {},
         QStringLiteral("/data/Quorvelle.store"), QStringLiteral("orbin.dev")}};
 };
 
