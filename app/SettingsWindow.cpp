@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -431,6 +432,9 @@ void SettingsWindow::showEvent(QShowEvent *event)
     syncPermissions();
     syncCommandLine();
     QWidget::showEvent(event);
+    // Keyboard users start at the tabs: arrows choose one, Tab enters it.
+    if (!m_tabs->tabBar()->hasFocus() && !focusWidget())
+        m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsWindow::hideEvent(QHideEvent *event)
