@@ -68,6 +68,17 @@ Section addSection(QVBoxLayout *page, const QString &title, const QString &foote
     return {box, form};
 }
 
+// A button at its own width at the start of a row, as a form shows its actions.
+QWidget *leading(QWidget *button)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    return row;
+}
+
 QVBoxLayout *pageLayout(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);
@@ -112,9 +123,9 @@ SettingsWindow::SettingsWindow(Dependencies dependencies, QWidget *parent)
         // A link made in a terminal meanwhile shows as installed.
         if (currentTab() == Tab::commandLine)
             m_commandLine->refreshStatus();
-        // The height follows the tab shown.
-        adjustSize();
+        fitToCurrentTab();
     });
+    fitToCurrentTab();
     connect(m_general, &SettingsWindowModel::changed, this, [this] {
         syncGeneral();
         syncPermissions();
@@ -140,6 +151,19 @@ SettingsWindow::~SettingsWindow()
     m_shortcuts->stopAllRecordings();
     for (HotkeyRecorderView *recorder : std::as_const(m_recorders))
         recorder->setOnRecordingChange({});
+}
+
+void SettingsWindow::fitToCurrentTab()
+{
+    // The height follows the tab shown: the pages behind it do not count towards the size.
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const QSizePolicy::Policy policy = i == m_tabs->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_tabs->widget(i)->setSizePolicy(policy, policy);
+    }
+    m_tabs->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    adjustSize();
 }
 
 void SettingsWindow::showTab(Tab tab)
@@ -247,7 +271,7 @@ QWidget *SettingsWindow::makeShortcutsTab()
 
     Section restore = addSection(layout, QString());
     m_restoreDefaults = new QPushButton(buttonText(ShortcutsSettingsModel::restoreDefaultsTitle()));
-    restore.form->addRow(m_restoreDefaults);
+    restore.form->addRow(leading(m_restoreDefaults));
     connect(m_restoreDefaults, &QPushButton::clicked, this, [this] {
         m_shortcuts->restoreDefaults();
         syncShortcuts();
@@ -317,8 +341,8 @@ QWidget *SettingsWindow::makePermissionsTab()
     Section actions = addSection(layout, QString());
     auto *guide = new QPushButton(buttonText(tr("How to enable direct paste")));
     auto *setup = new QPushButton(buttonText(tr("Show setup guide…")));
-    actions.form->addRow(guide);
-    actions.form->addRow(setup);
+    actions.form->addRow(leading(guide));
+    actions.form->addRow(leading(setup));
     connect(guide, &QPushButton::clicked, this, [this] { m_general->openDirectPasteGuide(); });
     connect(setup, &QPushButton::clicked, this, [this] { m_general->showSetupGuide(); });
     layout->addStretch(1);
@@ -335,7 +359,7 @@ QWidget *SettingsWindow::makeCommandLineTab()
     m_cliStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     link.form->addRow(CommandLineSettingsModel::statusRowTitle(), m_cliStatus);
     m_cliAction = new QPushButton;
-    link.form->addRow(m_cliAction);
+    link.form->addRow(leading(m_cliAction));
     m_cliMessage = footerLabel(QString(), page);
     link.form->addRow(m_cliMessage);
     connect(m_cliAction, &QPushButton::clicked, this, [this] {
@@ -346,7 +370,11 @@ QWidget *SettingsWindow::makeCommandLineTab()
     Section examples = addSection(layout, CommandLineSettingsModel::examplesHeader());
     for (const QString &example : CommandLineSettingsModel::examples()) {
         QLabel *line = plainLabel(example, page);
-        line->setFont(monospaced(line->font()));
+        QFont font = monospaced(line->font());
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        line->setFont(font);
+        // Wrapped on screen only; a selection copies the line as it is.
+        line->setWordWrap(true);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         line->setFocusPolicy(Qt::StrongFocus);
         line->setAccessibleName(example);

@@ -61,6 +61,7 @@ private:
     QWidget *makeInsertionTab();
     QWidget *makePermissionsTab();
     QWidget *makeCommandLineTab();
+    void fitToCurrentTab();
     void syncGeneral();
     void syncShortcuts();
     void syncInsertion();
