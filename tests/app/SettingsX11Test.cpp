@@ -46,6 +46,8 @@ protected:
         preferences.sync();
         QProcessEnvironment environment = sandbox.environment(&bus);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // Qt's bridge to the screen readers' bus, also without a screen reader asking for it.
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         app = std::make_unique<AppRun>(environment);
         ASSERT_TRUE(waitUntil(
             [&] { return app->output().contains(QStringLiteral("Quorvelle is running")) || !app->isRunning(); }));
@@ -101,6 +103,22 @@ protected:
     std::unique_ptr<AppRun> app;
 };
 
+// Every control a screen reader finds in the settings window, a line "role|name" each, then
+// "pressed" once it pressed the control named `press`; the reader's errors follow.
+QString screenReader(const PrivateBus &bus, const QString &press)
+{
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    reader.setProcessEnvironment(environment);
+    // The system Python: the screen-reader bindings come with it, not with any other Python first on PATH.
+    reader.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/settings-atspi.py"), press});
+    // The application answers on its own event loop; this only waits for the reader to end.
+    reader.waitForFinished(60000);
+    return QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+}
+
 TEST_F(SettingsWindowX11, aRecordingTakesTheLauncherKeysAndTheNewShortcutOpensThePanel)
 {
     ASSERT_FALSE(openSettings().isEmpty()) << qPrintable(app->output());
@@ -145,6 +163,30 @@ TEST_F(SettingsWindowX11, aCombinationAnotherClientHoldsIsRecordedKeptAndRefused
                   .toInt(),
         int(KeyCombo::commandMask | KeyCombo::optionMask));
     other.ungrab(99);
+}
+
+TEST_F(SettingsWindowX11, aScreenReaderFindsEveryControlByNameAndPressesOne)
+{
+    ASSERT_FALSE(openSettings().isEmpty()) << qPrintable(app->output());
+    const QString report = screenReader(bus, QStringLiteral("Show in taskbar"));
+    const QStringList lines = report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &expected :
+        {QStringLiteral("page tab|General"), QStringLiteral("page tab|Shortcuts"), QStringLiteral("page tab|Insertion"),
+            QStringLiteral("page tab|Permissions"), QStringLiteral("page tab|Command Line"),
+            QStringLiteral("check box|Show in taskbar"), QStringLiteral("check box|Show welcome at launch"),
+            // Qt names a combo box by its current choice.
+            QStringLiteral("combo box|Scratchpad"), QStringLiteral("push button|Shortcut Alt+Space"),
+            QStringLiteral("push button|Restore defaults"), QStringLiteral("push button|Show setup guide…"),
+            QStringLiteral("check box|Check for updates automatically"), QStringLiteral("push button|Check Now…"),
+            QStringLiteral("push button|Show in File Manager")})
+        EXPECT_TRUE(lines.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(report);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.endsWith(QLatin1Char('|'))) << "a control without a name:\n" << qPrintable(report);
+    ASSERT_TRUE(lines.contains(QStringLiteral("pressed"))) << qPrintable(report);
+    EXPECT_TRUE(waitUntil([&] {
+        return QSettings(preferencesFile(), QSettings::IniFormat).value(QStringLiteral("showDockIcon")).toString()
+            == QLatin1String("true");
+    }));
 }
 
 } // namespace
