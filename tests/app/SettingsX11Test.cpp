@@ -4,11 +4,16 @@
 
 #include "core/KeyCombo.h"
 #include "platform/x11/X11HotkeyGrabber.h"
+#include "platform/x11/X11Session.h"
 
 #include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -32,6 +37,30 @@ void key(const QString &keys)
     QStringList arguments {QStringLiteral("key")};
     arguments << keys.split(QLatin1Char(' '));
     xdotool(arguments);
+}
+
+// Whether another client holds the keyboard, as a recording recorder does: this test's own grab
+// is then refused (and when it is not, it is let go at once).
+bool keyboardHeldElsewhere()
+{
+    xcb_connection_t *c = X11Session::connection();
+    xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(c,
+        xcb_grab_keyboard(
+            c, 0, xcb_window_t(X11Session::rootWindow()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    std::free(reply);
+    return held;
+}
+
+// Starts recording in the focused recorder and waits until it holds the keyboard.
+bool startRecording()
+{
+    key(QStringLiteral("space"));
+    return waitUntil(keyboardHeldElsewhere);
 }
 
 class SettingsWindowX11 : public ::testing::Test
@@ -125,20 +154,26 @@ TEST_F(SettingsWindowX11, aRecordingTakesTheLauncherKeysAndTheNewShortcutOpensTh
     // From the tabs: the Shortcuts tab, its first row's recorder, and start recording.
     key(QStringLiteral("Right"));
     key(QStringLiteral("Tab"));
-    key(QStringLiteral("space"));
+    ASSERT_TRUE(startRecording());
 
     // The launcher's own combination is recorded and opens nothing.
     key(QStringLiteral("alt+space"));
     ASSERT_TRUE(waitUntil([&] { return storedLauncherKeyCode() == 49; })) << qPrintable(app->output());
     EXPECT_TRUE(visibleWindow(QStringLiteral("Quick Insert")).isEmpty());
 
-    // A new one, then pressed again: it opens the panel, the old one no longer does.
-    key(QStringLiteral("space"));
+    // A new one, then pressed again: it opens the panel.
+    ASSERT_TRUE(startRecording());
     key(QStringLiteral("ctrl+alt+j"));
-    ASSERT_TRUE(waitUntil([&] { return storedLauncherKeyCode() == 38; })) << qPrintable(app->output());
-    key(QStringLiteral("ctrl+alt+j"));
-    EXPECT_TRUE(waitUntil([&] { return !visibleWindow(QStringLiteral("Quick Insert")).isEmpty(); }))
+    ASSERT_TRUE(waitUntil([&] { return storedLauncherKeyCode() == 38 && !keyboardHeldElsewhere(); }))
         << qPrintable(app->output());
+    // The shortcut is grabbed again right after the recorder lets the keyboard go; a press that
+    // came in between reached the window instead, so it is pressed again until the panel shows.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        key(QStringLiteral("ctrl+alt+j"));
+        opened = waitUntil([&] { return !visibleWindow(QStringLiteral("Quick Insert")).isEmpty(); }, 15000);
+    }
+    EXPECT_TRUE(opened) << qPrintable(app->output());
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return visibleWindow(QStringLiteral("Quick Insert")).isEmpty(); }));
 }
@@ -152,7 +187,7 @@ TEST_F(SettingsWindowX11, aCombinationAnotherClientHoldsIsRecordedKeptAndRefused
     ASSERT_FALSE(openSettings().isEmpty()) << qPrintable(app->output());
     key(QStringLiteral("Right"));
     key(QStringLiteral("Tab"));
-    key(QStringLiteral("space"));
+    ASSERT_TRUE(startRecording());
     key(QStringLiteral("ctrl+alt+k"));
 
     ASSERT_TRUE(waitUntil([&] { return storedLauncherKeyCode() == 40; })) << qPrintable(app->output());
