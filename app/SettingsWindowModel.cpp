@@ -17,10 +17,8 @@ SettingsWindowModel::SettingsWindowModel(Dependencies dependencies, QObject *par
     }
     if (m_dependencies.directPaste)
         connect(m_dependencies.directPaste, &DirectPasteMonitor::availableChanged, this, &SettingsWindowModel::changed);
-    if (UpdateService *updates = m_dependencies.updates ? m_dependencies.updates() : nullptr) {
-        m_watchedUpdates = updates;
+    if (UpdateService *updates = m_dependencies.updates ? m_dependencies.updates() : nullptr)
         connect(updates, &UpdateService::changed, this, &SettingsWindowModel::changed);
-    }
 }
 
 bool SettingsWindowModel::showsInTaskbar() const

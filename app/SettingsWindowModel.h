@@ -3,7 +3,6 @@
 #include "core/CaptureDestination.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -75,5 +74,4 @@ signals:
 
 private:
     Dependencies m_dependencies;
-    QPointer<UpdateService> m_watchedUpdates;
 };
