@@ -193,6 +193,11 @@ TEST_F(SettingsWindowX11, aCombinationAnotherClientHoldsIsRecordedKeptAndRefused
     ASSERT_TRUE(waitUntil([&] { return storedLauncherKeyCode() == 40; })) << qPrintable(app->output());
     EXPECT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Could not register Ctrl+Alt+K")); }))
         << qPrintable(app->output());
+    // The recorder shows what was recorded, and the notice stands in the window.
+    const QString report = screenReader(bus, QString());
+    EXPECT_TRUE(report.contains(QStringLiteral("push button|Shortcut Ctrl+Alt+K\n"))) << qPrintable(report);
+    EXPECT_TRUE(report.contains(QStringLiteral("label|The desktop refused this shortcut. Choose another.\n")))
+        << qPrintable(report);
     EXPECT_EQ(QSettings(preferencesFile(), QSettings::IniFormat)
                   .value(QStringLiteral("launcherHotkey/carbonModifiers"))
                   .toInt(),
@@ -217,6 +222,8 @@ TEST_F(SettingsWindowX11, aScreenReaderFindsEveryControlByNameAndPressesOne)
         EXPECT_TRUE(lines.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(report);
     for (const QString &line : lines)
         EXPECT_FALSE(line.endsWith(QLatin1Char('|'))) << "a control without a name:\n" << qPrintable(report);
+    // The refusal notice shows only while a shortcut is refused.
+    EXPECT_FALSE(report.contains(QStringLiteral("refused"))) << qPrintable(report);
     ASSERT_TRUE(lines.contains(QStringLiteral("pressed"))) << qPrintable(report);
     EXPECT_TRUE(waitUntil([&] {
         return QSettings(preferencesFile(), QSettings::IniFormat).value(QStringLiteral("showDockIcon")).toString()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Meets the settings window as a screen reader does, over AT-SPI: finds the window of the running
-# application, prints every control's role and name ("role|name"), then presses the control
-# whose name is the first argument and prints "pressed".
+# application, prints every control's role and name ("role|name") and every text shown
+# ("label|text"), then presses the control whose name is the first argument and prints "pressed".
 import sys
 import time
 
@@ -17,7 +17,7 @@ def walk(node, found, depth=0):
     if node is None or depth > 40:
         return
     try:
-        if node.getRole() in CONTROLS:
+        if node.getRole() in CONTROLS or (node.getRole() == pyatspi.ROLE_LABEL and node.name):
             found.append(node)
         for child in node:
             walk(child, found, depth + 1)
