@@ -62,7 +62,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject *parent)
     if (m_settings) {
         // A shortcut changed in the settings takes effect at once.
         const auto follow = [this] {
-            if (m_started)
+            if (m_started && !m_hotkeysSuspended)
                 registerHotkeys();
         };
         connect(m_settings, &AppSettings::launcherHotkeyChanged, this, follow);
@@ -378,6 +378,18 @@ void AppCoordinator::unregisterHotkeys()
 {
     if (m_hotkeys)
         m_hotkeys->unregisterAll();
+}
+
+void AppCoordinator::suspendHotkeys()
+{
+    m_hotkeysSuspended = true;
+    unregisterHotkeys();
+}
+
+void AppCoordinator::resumeHotkeys()
+{
+    m_hotkeysSuspended = false;
+    registerHotkeys();
 }
 
 void AppCoordinator::handleHotkey(HotkeyAction action)

@@ -132,6 +132,10 @@ public:
     // Hot keys.
     QHash<HotkeyAction, HotkeyError> registerHotkeys();
     void unregisterHotkeys();
+    // While a shortcut is being recorded: both let go, and a changed shortcut is not taken until
+    // `resumeHotkeys` registers both again.
+    void suspendHotkeys();
+    void resumeHotkeys();
     void handleHotkey(HotkeyAction action);
 
     // Pushed items. The inbox service is made on first use.
@@ -212,5 +216,6 @@ private:
     bool m_registersGlobalShortcuts = true;
     // Hot keys follow the settings only once start() has registered them.
     bool m_started = false;
+    bool m_hotkeysSuspended = false;
     std::optional<InsertionTarget> m_insertionTarget;
 };

@@ -7,6 +7,8 @@
 #include "app/InactiveUpdateService.h"
 #include "app/LaunchLocation.h"
 #include "app/MenuBarLabel.h"
+#include "app/SettingsWindowFactory.h"
+#include "app/TaskbarPolicy.h"
 #include "app/WelcomeWindow.h"
 #include "core/AppSettings.h"
 #include "hud/HUDController.h"
@@ -58,7 +60,12 @@ AppDelegate::AppDelegate(QObject *parent)
     exitEventLoop = [](int status) { QCoreApplication::exit(status); };
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The settings window reports to the coordinator until it goes.
+    if (m_coordinator)
+        delete m_coordinator->router().window(WindowRouter::settingsWindowId);
+}
 
 QString AppDelegate::preferencesFile()
 {
@@ -163,6 +170,8 @@ std::optional<int> AppDelegate::build()
     };
     m_coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
     registerWelcomeWindow(*m_coordinator);
+    m_taskbar = std::make_unique<TaskbarPolicy>(*m_settings, m_desktop->taskbar);
+    SettingsWindowFactory::registerWith(*m_coordinator, m_directPaste.get());
     return std::nullopt;
 }
 
@@ -225,6 +234,8 @@ void AppDelegate::finishLaunching()
         return;
     m_menuBarLabel = std::make_unique<MenuBarLabel>(m_coordinator.get(), m_directPaste.get());
     m_menuBarLabel->onQuit = [this] { requestQuit(); };
+    m_menuBarLabel->onShowSettings
+        = [this] { m_coordinator->showWindow(WindowRouter::settingsWindowId, QStringLiteral("No settings window")); };
     m_menuBarLabel->onShowPanel
         = [this](bool scratchpad) { m_coordinator->hud().show(scratchpad ? HUDMode::scratchpad : HUDMode::launcher); };
     m_menuBarLabel->setShortcuts(m_settings->launcherHotkey(), m_settings->captureHotkey());

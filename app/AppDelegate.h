@@ -19,6 +19,7 @@ class MenuBarLabel;
 class QSettings;
 class QTemporaryDir;
 class QUrl;
+class TaskbarPolicy;
 class UpdateService;
 
 // Builds the whole object graph of the running application, runs the two launch checks, decides
@@ -96,4 +97,5 @@ private:
     std::unique_ptr<PasteboardBorrower> m_primaryBorrower;
     std::unique_ptr<AppCoordinator> m_coordinator;
     std::unique_ptr<MenuBarLabel> m_menuBarLabel;
+    std::unique_ptr<TaskbarPolicy> m_taskbar;
 };

@@ -48,6 +48,7 @@ public:
     // What the tray window's entries do beyond the coordinator: the panel in one of its two
     // modes, and quit through the delegate's terminate path.
     std::function<void(bool scratchpad)> onShowPanel;
+    std::function<void()> onShowSettings;
     std::function<void()> onQuit;
 
     QSystemTrayIcon *trayIcon() const { return m_tray.get(); }

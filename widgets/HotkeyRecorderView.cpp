@@ -101,10 +101,16 @@ void HotkeyRecorderView::startRecording()
         qApp->installEventFilter(this);
         m_isFiltering = true;
     }
+    // The keyboard itself, so that a combination another client has grabbed reaches us too and
+    // can be recorded (its refusal is then shown when it is registered).
+    if (isVisible())
+        grabKeyboard();
 }
 
 void HotkeyRecorderView::stopRecording()
 {
+    if (m_isRecording)
+        releaseKeyboard();
     if (m_isFiltering) {
         qApp->removeEventFilter(this);
         m_isFiltering = false;

@@ -11,7 +11,8 @@ class QKeyEvent;
 // The click-to-record control of the shortcuts settings: click it, press the new shortcut, and
 // the combo made from that key press replaces the shown one (`comboChanged`). While it records,
 // an application-wide event filter takes every key press and shortcut override, so neither the
-// window's shortcuts nor the focused control see them; the owner unregisters the global hot keys
+// window's shortcuts nor the focused control see them, and it grabs the keyboard, so that a
+// combination another client holds reaches it as well; the owner unregisters the global hot keys
 // for that time through `onRecordingChange`, so pressing the current shortcut is recorded rather
 // than triggered.
 class HotkeyRecorderView : public QPushButton

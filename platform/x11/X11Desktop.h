@@ -9,6 +9,7 @@
 #include "platform/x11/X11InputActivity.h"
 #include "platform/x11/X11KeystrokeSink.h"
 #include "platform/x11/X11SelectionSource.h"
+#include "platform/x11/X11TaskbarPresence.h"
 
 // Every live X11 facility, built once by the application after QApplication exists. Without an
 // X11 display each one degrades to "nothing there" (no front window, no grabs, not trusted).
@@ -23,4 +24,5 @@ struct X11Desktop
     X11DesktopTrust trust;
     X11HotkeyGrabber hotkeys;
     X11ClickThrough clickThrough;
+    X11TaskbarPresence taskbar;
 };

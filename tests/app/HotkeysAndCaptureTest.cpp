@@ -141,6 +141,23 @@ TEST_F(HotkeysAndCapture, ShortcutsFollowTheSettings)
     EXPECT_EQ(errorsChanged.count(), 2);
 }
 
+TEST_F(HotkeysAndCapture, aShortcutRecordedWhileTheHotKeysAreHeldIsTakenOnlyWhenTheyResume)
+{
+    const KeyCombo ctrlJ {38, KeyCombo::commandMask, QStringLiteral("J")};
+    coordinator->start();
+    coordinator->suspendHotkeys();
+    EXPECT_TRUE(grabber.grabs.isEmpty());
+    // The recorder stores the new combination before its recording ends.
+    settings->setLauncherHotkey(ctrlJ);
+    EXPECT_TRUE(grabber.grabs.isEmpty());
+    coordinator->resumeHotkeys();
+    EXPECT_EQ(grabber.grabs.value(1), qMakePair(ctrlJ.keyCode, ctrlJ.carbonModifiers));
+    EXPECT_TRUE(grabber.grabs.contains(2));
+    // Followed again at once afterwards.
+    settings->setLauncherHotkey(AppSettings::defaultLauncherHotkey());
+    EXPECT_EQ(grabber.grabs.value(1), qMakePair(quint32(49), quint32(KeyCombo::optionMask)));
+}
+
 TEST_F(HotkeysAndCapture, TheCaptureShortcutStoresTheSelectionWithItsSource)
 {
     coordinator->start();

@@ -24,6 +24,7 @@ TEST(MenuBarLabelOnX11, ShowsInTheTrayWithItsHelpText)
 
     QStringList asked;
     label.onQuit = [&] { asked << QStringLiteral("quit"); };
+    label.onShowSettings = [&] { asked << QStringLiteral("settings"); };
     label.onShowPanel
         = [&](bool scratchpad) { asked << (scratchpad ? QStringLiteral("scratchpad") : QStringLiteral("launcher")); };
     ASSERT_NE(label.trayIcon()->contextMenu(), nullptr);
