@@ -76,6 +76,7 @@ public:
         bool isTestRun, const QUrl &feedAddress, QSettings *preferences);
 
 private:
+    void commitOpenEdits();
     int libraryUnavailable(const QString &errorDescription);
 
     std::unique_ptr<QTemporaryDir> m_isolatedDefaults;

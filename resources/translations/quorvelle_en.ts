@@ -61,10 +61,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scratchpad is empty</source>
         <translation type="unfinished"></translation>
     </message>
@@ -116,6 +112,69 @@
     </message>
     <message>
         <source>Capture stopped. Select text and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineSettingsModel</name>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A link exists, but it points to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point the Link at This App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install quorvelle Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Install Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The install command is on your clipboard. Paste it into a terminal. It asks for your password because %1 is missing or protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This copy of Quorvelle has no command-line tool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file is at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be created. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quorvelle command sends text to Quorvelle from a shell or a script. Installing adds a link at %1. The command itself stays inside the app.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -240,10 +299,6 @@ To start with an empty library, move the folder that holds it somewhere safe, th
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1, %2 of %3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -271,6 +326,198 @@ To start with an empty library, move the folder that holds it somewhere safe, th
     </message>
     <message>
         <source>Shortcut %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySidebarModel</name>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySidebarView</name>
+    <message>
+        <source>Folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library scopes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindowState</name>
+    <message>
+        <source>All snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your last change could not be saved. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard has no text to capture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export failed. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindowView</name>
+    <message>
+        <source>Snippet body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a snippet to edit, or create one for the text you use often.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New from clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet from the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete snippet…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as JSON…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as Markdown…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders, duplicate, delete, and export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this snippet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” will be removed from your library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this folder?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The snippets in “%1” stay in your library without a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as JSON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as Markdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -305,10 +552,6 @@ Capture selection: %3</source>
 </context>
 <context>
     <name>QuickLauncherView</name>
-    <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Search snippets</source>
         <translation type="unfinished"></translation>
@@ -401,6 +644,80 @@ Capture selection: %3</source>
             <numerusform>%n character</numerusform>
             <numerusform>%n characters</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SnippetListView</name>
+    <message>
+        <source>Snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search all snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n snippet(s)</source>
+        <translation>
+            <numerusform>%n snippet</numerusform>
+            <numerusform>%n snippets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorted by title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No snippets yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try a different title, keyword, tag, or phrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save a command, prompt, or message to reuse.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "core/SnippetLibrary.h"
 #include "core/WindowRequests.h"
 #include "library/LibraryWindowState.h"
+#include "kit/InboxPayload.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <QDir>

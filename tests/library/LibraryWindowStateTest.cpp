@@ -15,7 +15,6 @@
 
 using Kind = LibrarySelection::Kind;
 
-
 // One library for every scope and search: a folder with a manual order, unfiled snippets tagged
 // Work and work, and a folder that is gone.
 class LibraryScopeTest : public LibraryFixture

@@ -1,0 +1,263 @@
+#include "LibraryFixture.h"
+
+#include "library/LibrarySidebarModel.h"
+#include "library/LibrarySidebarView.h"
+#include "library/LibraryWindowView.h"
+#include "library/SnippetListModel.h"
+#include "library/SnippetListView.h"
+#include "tests/support/Eventually.h"
+#include "widgets/SnippetRowDelegate.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+// The window over a real store, shown offscreen.
+class LibraryWindowViewTest : public LibraryFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        LibraryFixture::TearDown();
+    }
+    LibraryWindowView &window()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<LibraryWindowView>(*m_library, &m_requests, nullptr);
+            m_window->show();
+        }
+        return *m_window;
+    }
+    // The window's own state.
+    LibraryWindowState &shown() { return window().state(); }
+    QListView *list() { return window().snippetList()->listView(); }
+    SnippetListModel *rows() { return window().snippetList()->listModel(); }
+    QStringList rowTitles()
+    {
+        QStringList titles;
+        for (int row = 0; row < rows()->rowCount(); ++row)
+            titles.append(rows()->index(row).data().toString());
+        return titles;
+    }
+    QLabel *heading()
+    {
+        // The heading is the list column's first label.
+        return window().snippetList()->findChildren<QLabel *>().value(0);
+    }
+
+    std::unique_ptr<LibraryWindowView> m_window;
+};
+
+TEST_F(LibraryWindowViewTest, ANewSnippetRequestOpensItInTheEditorOnce)
+{
+    m_requests.setPendingNewSnippet(true);
+    window();
+    EXPECT_FALSE(m_requests.pendingNewSnippet());
+    ASSERT_TRUE(window().editor());
+    EXPECT_TRUE(window().editor()->isVisible());
+    EXPECT_EQ(rowTitles(), QStringList {"New Snippet"});
+    EXPECT_TRUE(list()->selectionModel()->isSelected(rows()->index(0)));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM snippet")).toInt(), 1);
+}
+
+TEST_F(LibraryWindowViewTest, TheListFollowsSearchesAndPushesWithoutAReset)
+{
+    for (const char *title : {"alpha", "beta", "gamma"})
+        snippet(title);
+    commit();
+    QSignalSpy resets(rows(), &QAbstractItemModel::modelReset);
+    shown().setSelectedSnippetId(shown().visibleSnippets().at(1)->uuid());
+
+    window().searchField()->setText(QStringLiteral("gam"));
+    EXPECT_EQ(rowTitles(), QStringList {"gamma"});
+    EXPECT_TRUE(list()->selectionModel()->selectedIndexes().isEmpty()) << "the hidden selection shows no row";
+    window().searchField()->clear();
+    EXPECT_EQ(rowTitles(), (QStringList {"alpha", "beta", "gamma"}));
+    ASSERT_EQ(list()->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(list()->selectionModel()->selectedIndexes().first().row(), 1);
+
+    // A re-sort keeps the selection on the same snippet.
+    Snippet *beta = shown().selectedSnippet();
+    beta->setTitle(QStringLiteral("zeta"));
+    shown().saveChanges();
+    EXPECT_EVENTUALLY(rowTitles() == (QStringList {"alpha", "gamma", "zeta"}));
+    ASSERT_EQ(list()->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(list()->selectionModel()->selectedIndexes().first().row(), 2);
+
+    InboxPayload payload;
+    payload.id = QUuid::createUuid();
+    payload.createdAt = m_clock.now();
+    payload.content = QStringLiteral("delta");
+    ASSERT_TRUE(m_library->storePushedSnippet(payload).hasValue());
+    EXPECT_EVENTUALLY(rowTitles() == (QStringList {"alpha", "delta", "gamma", "zeta"}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(shown().selectedSnippet(), beta);
+}
+
+TEST_F(LibraryWindowViewTest, ARightClickLeavesTheSelection)
+{
+    for (const char *title : {"one", "two"})
+        snippet(title);
+    commit();
+    shown().setSelectedSnippetId(shown().visibleSnippets().first()->uuid());
+    window();
+    // Whatever menu the click opens is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start(10);
+    const QRect second = list()->visualRect(rows()->index(1));
+    QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, second.center());
+    EXPECT_EQ(shown().selectedSnippet()->title(), QStringLiteral("one"));
+    EXPECT_TRUE(list()->selectionModel()->isSelected(rows()->index(0)));
+}
+
+TEST_F(LibraryWindowViewTest, ADropIsReportedAsIdsAndRenumberedByTheCommand)
+{
+    SnippetFolder *f = folder(QStringLiteral("F"));
+    for (int i = 0; i < 4; ++i)
+        snippet(QString(QChar('A' + i)), f, i);
+    commit();
+    window();
+    EXPECT_FALSE(rows()->flags(rows()->index(0)) & Qt::ItemIsDragEnabled) << "no reordering in all snippets";
+    shown().setSidebarSelection(LibrarySelection::folder(f->uuid()));
+    EXPECT_TRUE(rows()->flags(rows()->index(0)) & Qt::ItemIsDragEnabled);
+
+    std::unique_ptr<QMimeData> dragged(rows()->mimeData({rows()->index(3)}));
+    EXPECT_TRUE(dragged->hasFormat(SnippetListModel::mimeType));
+    EXPECT_FALSE(rows()->dropMimeData(dragged.get(), Qt::MoveAction, 1, 0, {})) << "the view moves nothing";
+    EXPECT_EQ(rowTitles(), (QStringList {"A", "B", "C", "D"}));
+    EXPECT_EVENTUALLY(rowTitles() == (QStringList {"A", "D", "B", "C"}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT sort_index FROM snippet WHERE title = 'D'")).toInt(), 1);
+
+    // Past the last row: to the end.
+    std::unique_ptr<QMimeData> first(rows()->mimeData({rows()->index(0)}));
+    rows()->dropMimeData(first.get(), Qt::MoveAction, -1, -1, {});
+    EXPECT_EVENTUALLY(rowTitles() == (QStringList {"D", "B", "C", "A"}));
+
+    shown().setSearchText(QStringLiteral("B"));
+    std::unique_ptr<QMimeData> again(rows()->mimeData({rows()->index(0)}));
+    EXPECT_FALSE(rows()->canDropMimeData(again.get(), Qt::MoveAction, 0, 0, {}));
+}
+
+TEST_F(LibraryWindowViewTest, UserTextShowsLiterally)
+{
+    SnippetFolder *rd = folder(QStringLiteral("R&D"));
+    snippet(QStringLiteral("<b>x</b>"), rd, 0, {}, QStringLiteral("\n\n  first line  \nsecond"));
+    commit();
+    window();
+    EXPECT_EQ(rows()->index(0).data().toString(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(rows()->index(0).data(Qt::ToolTipRole).toString(), QStringLiteral("&lt;b&gt;x&lt;/b&gt;"));
+    EXPECT_EQ(rows()->index(0).data(SnippetRowDelegate::TriggerRole).toString(), QStringLiteral("first line"));
+    LibrarySidebarModel *sidebar = window().sidebar()->sidebarModel();
+    EXPECT_EQ(sidebar->indexOfFolder(rd->uuid()).data().toString(), QStringLiteral("R&D"));
+
+    shown().setSidebarSelection(LibrarySelection::folder(rd->uuid()));
+    EXPECT_EQ(heading()->text(), QStringLiteral("R&D"));
+    EXPECT_EQ(heading()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(LibraryWindowViewTest, OneAlertShowsTheNewestFailure)
+{
+    window();
+    setReadOnly(true);
+    shown().createNewSnippet();
+    QMessageBox *alert = window().alert();
+    EXPECT_EVENTUALLY(alert->isVisible());
+    EXPECT_TRUE(alert->text().startsWith(QStringLiteral("Your last change could not be saved. ")));
+    shown().readClipboard = [] { return std::optional<QString>(); };
+    shown().createSnippetFromClipboard();
+    EXPECT_EQ(alert->text(), QStringLiteral("The clipboard has no text to capture."));
+    EXPECT_EQ(window().findChildren<QMessageBox *>().size(), 1);
+    alert->accept();
+    EXPECT_FALSE(shown().errorMessage());
+    setReadOnly(false);
+}
+
+TEST_F(LibraryWindowViewTest, ClosingTheWindowCommitsAndSaves)
+{
+    Snippet *s = snippet(QStringLiteral("Before"));
+    commit();
+    window();
+    s->setTitle(QStringLiteral("After"));
+    window().close();
+    EXPECT_EQ(stored(QStringLiteral("SELECT title FROM snippet")).toString(), QStringLiteral("After"));
+}
+
+TEST_F(LibraryWindowViewTest, ExportWritesTheChosenFile)
+{
+    snippet(QStringLiteral("Exported"));
+    commit();
+    QTemporaryDir target;
+    window().chooseExportPath = [&](LibraryWindowState::ExportFormat format) {
+        return target.filePath(LibraryWindowState::suggestedExportName(format));
+    };
+    QMenu *actions = window().findChild<QMenu *>();
+    ASSERT_TRUE(actions);
+    QAction *json = nullptr;
+    for (QAction *action : actions->actions()) {
+        if (action->menu()) {
+            json = action->menu()->actions().value(0);
+            break;
+        }
+    }
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->text(), QStringLiteral("Export as JSON\u2026"));
+    json->trigger();
+    EXPECT_TRUE(fileBytes(target.filePath(QStringLiteral("Quorvelle Library.json"))).contains("Exported"));
+}
+
+TEST_F(LibraryWindowViewTest, ANewerDraftReplacesTheSaveSheetAndSurvivesTheOldOne)
+{
+    QList<QPointer<QDialog>> sheets;
+    QStringList titles;
+    window().setScratchpadSheetFactory([&](QWidget *parent, const QString &title, const QString &,
+                                           std::function<void(const QString &, const QString &)>) {
+        auto *sheet = new QDialog(parent);
+        sheets.append(sheet);
+        titles.append(title);
+        return sheet;
+    });
+    const ScratchpadSnippetDraft first {QUuid::createUuid(), QStringLiteral("\n  first draft\nmore")};
+    const ScratchpadSnippetDraft second {QUuid::createUuid(), QStringLiteral("second")};
+    m_requests.setPendingScratchpadSnippet(first);
+    m_requests.setPendingScratchpadSnippet(second);
+    EXPECT_EQ(titles, (QStringList {"first draft", "second"}));
+    EXPECT_EVENTUALLY(!sheets.first());
+    ASSERT_TRUE(m_requests.pendingScratchpadSnippet());
+    EXPECT_EQ(m_requests.pendingScratchpadSnippet()->id, second.id);
+    sheets.last()->reject();
+    EXPECT_FALSE(m_requests.pendingScratchpadSnippet());
+}
+
+TEST_F(LibraryWindowViewTest, TheSummaryLineCountsThroughTheTranslation)
+{
+    SnippetFolder *f = folder(QStringLiteral("F"));
+    snippet(QStringLiteral("one"), f, 0);
+    commit();
+    const QList<QLabel *> labels = window().snippetList()->findChildren<QLabel *>();
+    QLabel *count = labels.value(1);
+    QLabel *order = labels.value(2);
+    EXPECT_EQ(count->text(), QStringLiteral("1 snippet"));
+    EXPECT_EQ(order->text(), QStringLiteral("Sorted by title"));
+    snippet(QStringLiteral("two"), f, 1);
+    commit();
+    EXPECT_EVENTUALLY(count->text() == QStringLiteral("2 snippets"));
+    shown().setSidebarSelection(LibrarySelection::folder(f->uuid()));
+    EXPECT_EQ(order->text(), QStringLiteral("Manual order"));
+    window().searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(count->text(), QStringLiteral("0 snippets"));
+    EXPECT_EQ(order->text(), QStringLiteral("In F"));
+    EXPECT_EQ(heading()->text(), QStringLiteral("Search results"));
+}
