@@ -1,0 +1,31 @@
+#!/usr/bin/python3
+# Prints the accessible name of every object of the running Quorvelle application, one a line,
+# as a screen reader meets them through AT-SPI. Exits 1 when the application is not found.
+import sys
+
+import pyatspi
+
+
+def walk(node, depth, out):
+    if node is None or depth > 60:
+        return
+    try:
+        if node.name:
+            out.append(node.name)
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i), depth + 1, out)
+    except Exception:
+        pass
+
+
+names = []
+found = False
+for app in pyatspi.Registry.getDesktop(0):
+    try:
+        if app is not None and "quorvelle" in (app.name or "").lower():
+            found = True
+            walk(app, 0, names)
+    except Exception:
+        pass
+print("\n".join(names))
+sys.exit(0 if found else 1)
