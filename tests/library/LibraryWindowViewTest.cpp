@@ -261,3 +261,80 @@ TEST_F(LibraryWindowViewTest, TheSummaryLineCountsThroughTheTranslation)
     EXPECT_EQ(order->text(), QStringLiteral("In F"));
     EXPECT_EQ(heading()->text(), QStringLiteral("Search results"));
 }
+
+namespace {
+
+// An editor that holds typed tags until it is asked to commit them, as the real one does.
+class TagHoldingEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TagHoldingEditor(Snippet *snippet)
+        : m_snippet(snippet)
+    {
+    }
+    QString typedTags;
+public slots:
+    void commitPendingEdits()
+    {
+        if (m_snippet && !typedTags.isEmpty())
+            m_snippet->setTags(typedTags.split(QLatin1Char(',')));
+    }
+
+private:
+    QPointer<Snippet> m_snippet;
+};
+
+} // namespace
+
+TEST_F(LibraryWindowViewTest, ClosingCommitsTheEditorsTypedTagsBeforeSaving)
+{
+    Snippet *s = snippet(QStringLiteral("Tagged"));
+    commit();
+    TagHoldingEditor *made = nullptr;
+    m_window = std::make_unique<LibraryWindowView>(
+        *m_library, &m_requests, nullptr, nullptr, [&](Snippet *snippet, const QList<SnippetFolder *> &) {
+            made = new TagHoldingEditor(snippet);
+            return made;
+        });
+    m_window->show();
+    shown().setSelectedSnippetId(s->uuid());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(window().editor(), made);
+    made->typedTags = QStringLiteral("a,b");
+    window().close();
+    EXPECT_EQ(stored(QStringLiteral("SELECT tags FROM snippet")).toString(), QStringLiteral("[\"a\",\"b\"]"));
+}
+
+TEST_F(LibraryWindowViewTest, TheSidebarIsNotResetWhileAFolderIsRenamed)
+{
+    SnippetFolder *f = folder(QStringLiteral("F"));
+    commit();
+    LibrarySidebarModel *sidebar = window().sidebar()->sidebarModel();
+    QSignalSpy resets(sidebar, &QAbstractItemModel::modelReset);
+    shown().createFolder();
+    EXPECT_EQ(resets.count(), 1) << "the new folder's row";
+    SnippetFolder *renamed = shown().currentFolder();
+    ASSERT_TRUE(renamed);
+    ASSERT_EQ(shown().renamingFolderId(), renamed->uuid());
+
+    // Typing writes into the folder at once; the heading follows.
+    QLineEdit *field = window().sidebar()->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Folder name"));
+    QTest::keyClicks(field, QStringLiteral("X"));
+    EXPECT_EQ(heading()->text(), renamed->name());
+
+    // A folder landing meanwhile waits for the rename to end.
+    folder(QStringLiteral("Pushed"), 9);
+    commit();
+    EXPECT_EVENTUALLY(shown().folders().size() == 3);
+    EXPECT_EQ(resets.count(), 1);
+    window().sidebar()->commitRename();
+    EXPECT_FALSE(shown().renamingFolderId());
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_TRUE(sidebar->indexOfFolder(shown().folders().last()->uuid()).isValid());
+    Q_UNUSED(f);
+}
+
+#include "LibraryWindowViewTest.moc"
