@@ -82,6 +82,7 @@ void LibraryWindowState::setSidebarSelection(const std::optional<LibrarySelectio
     if (m_sidebarSelection == selection)
         return;
     m_sidebarSelection = selection;
+    m_scopedStale = true;
     emit sidebarSelectionChanged();
     emit scopeTitleChanged();
     recomputeVisible();
@@ -249,12 +250,13 @@ void LibraryWindowState::refresh()
     std::sort(
         tags.begin(), tags.end(), [](const QString &a, const QString &b) { return Unicode::localeCompare(a, b) < 0; });
     m_allTags = tags;
+    m_scopedStale = true;
     emit sidebarChanged();
     emit scopeTitleChanged();
     recomputeVisible();
 }
 
-void LibraryWindowState::recomputeVisible()
+QList<Snippet *> LibraryWindowState::scopedSnippets() const
 {
     const LibrarySelection scope = m_sidebarSelection.value_or(LibrarySelection::all());
     QList<Snippet *> scoped;
@@ -281,6 +283,17 @@ void LibraryWindowState::recomputeVisible()
         std::stable_sort(scoped.begin(), scoped.end(), folderOrder);
         break;
     }
+
+    return scoped;
+}
+
+void LibraryWindowState::recomputeVisible()
+{
+    if (m_scopedStale) {
+        m_scoped = scopedSnippets();
+        m_scopedStale = false;
+    }
+    const QList<Snippet *> &scoped = m_scoped;
 
     if (!isSearching()) {
         m_visible = scoped;

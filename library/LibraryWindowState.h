@@ -132,6 +132,7 @@ signals:
 private:
     void scheduleRefresh();
     void recomputeVisible();
+    QList<Snippet *> scopedSnippets() const;
     void serveRequests();
     void showFailure(const QString &message);
 
@@ -153,5 +154,9 @@ private:
     QList<Snippet *> m_allSnippets;
     QStringList m_allTags;
     QList<Snippet *> m_visible;
+    // The scope's list before the search, kept while neither the library nor the scope changes,
+    // so a keystroke costs the ranking and not a new sort by title.
+    QList<Snippet *> m_scoped;
+    bool m_scopedStale = true;
     bool m_refreshScheduled = false;
 };
