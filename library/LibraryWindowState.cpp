@@ -291,24 +291,27 @@ void LibraryWindowState::recomputeVisible()
 {
     if (m_scopedStale) {
         m_scoped = scopedSnippets();
+        m_scopedSummaries.clear();
+        m_scopedById.clear();
         m_scopedStale = false;
     }
-    const QList<Snippet *> &scoped = m_scoped;
 
     if (!isSearching()) {
-        m_visible = scoped;
+        m_visible = m_scoped;
     } else {
-        QHash<QUuid, Snippet *> byId;
-        QList<SnippetSummary> summaries;
-        summaries.reserve(scoped.size());
-        for (Snippet *snippet : std::as_const(scoped)) {
-            if (!byId.contains(snippet->uuid()))
-                byId.insert(snippet->uuid(), snippet);
-            summaries.append(snippet->summary());
+        // Made once per scope and library, not per keystroke.
+        if (m_scopedSummaries.isEmpty() && !m_scoped.isEmpty()) {
+            m_scopedSummaries.reserve(m_scoped.size());
+            m_scopedById.reserve(m_scoped.size());
+            for (Snippet *snippet : std::as_const(m_scoped)) {
+                if (!m_scopedById.contains(snippet->uuid()))
+                    m_scopedById.insert(snippet->uuid(), snippet);
+                m_scopedSummaries.append(snippet->summary());
+            }
         }
         QList<Snippet *> ranked;
-        for (const SnippetSummary &summary : SnippetSearch::rank(m_searchText, summaries)) {
-            if (Snippet *snippet = byId.value(summary.id))
+        for (const SnippetSummary &summary : SnippetSearch::rank(m_searchText, m_scopedSummaries)) {
+            if (Snippet *snippet = m_scopedById.value(summary.id))
                 ranked.append(snippet);
         }
         m_visible = ranked;

@@ -5,6 +5,7 @@
 #include "core/WindowRequests.h"
 #include "library/LibrarySelection.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -157,6 +158,8 @@ private:
     // The scope's list before the search, kept while neither the library nor the scope changes,
     // so a keystroke costs the ranking and not a new sort by title.
     QList<Snippet *> m_scoped;
+    QList<SnippetSummary> m_scopedSummaries;
+    QHash<QUuid, Snippet *> m_scopedById;
     bool m_scopedStale = true;
     bool m_refreshScheduled = false;
 };
