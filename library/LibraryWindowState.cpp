@@ -93,6 +93,18 @@ void LibraryWindowState::setSelectedSnippetId(const std::optional<QUuid> &id)
     if (m_selectedSnippetId == id)
         return;
     m_selectedSnippetId = id;
+    for (const QMetaObject::Connection &connection : std::as_const(m_selectedEdits))
+        disconnect(connection);
+    m_selectedEdits.clear();
+    if (id) {
+        const Expected<Snippet *, StoreError> found = m_library.snippetWithId(*id);
+        if (Snippet *selected = found ? *found : nullptr) {
+            for (auto signal :
+                {&Snippet::titleChanged, &Snippet::triggerChanged, &Snippet::bodyChanged, &Snippet::tagsChanged}) {
+                m_selectedEdits.append(connect(selected, signal, this, [this] { m_scopedSummaries.clear(); }));
+            }
+        }
+    }
     emit selectedSnippetIdChanged();
 }
 

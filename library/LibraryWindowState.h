@@ -161,5 +161,7 @@ private:
     QList<SnippetSummary> m_scopedSummaries;
     QHash<QUuid, Snippet *> m_scopedById;
     bool m_scopedStale = true;
+    // The editor types into the selected snippet: its edits make the summaries stale.
+    QList<QMetaObject::Connection> m_selectedEdits;
     bool m_refreshScheduled = false;
 };

@@ -625,3 +625,16 @@ TEST_F(LibraryExportTest, AnUnwritableFolderGivesTheMessageAndNoFile)
     EXPECT_GT(state().errorMessage()->size(), QStringLiteral("The export failed. ").size());
     EXPECT_EQ(QDir(m_exports.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList {"not-a-folder"});
 }
+
+TEST_F(LibraryFixture, ASearchFindsWhatTheEditorJustTyped)
+{
+    Snippet *s = snippet(QStringLiteral("Before"));
+    snippet(QStringLiteral("Other"));
+    commit();
+    state().setSelectedSnippetId(s->uuid());
+    state().setSearchText(QStringLiteral("Oth"));
+    EXPECT_EQ(visibleTitles(), QStringList {"Other"});
+    s->setTitle(QStringLiteral("Otherwise"));
+    state().setSearchText(QStringLiteral("Othe"));
+    EXPECT_EQ(visibleTitles().size(), 2);
+}
