@@ -6,7 +6,11 @@
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
+#include "core/SnippetFolder.h"
 
+#include <QMap>
+#include <QTest>
+#include <QRect>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -61,15 +65,46 @@ protected:
     }
 
     // The accessible names of the application's objects.
-    QStringList accessibleNames()
+    QStringList accessibleNames(bool withExtents = false)
     {
         QProcess reader;
         reader.setProcessEnvironment(environment());
-        reader.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py")});
+        QStringList arguments {
+            qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py")};
+        if (withExtents)
+            arguments << QStringLiteral("--extents");
+        reader.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!reader.waitForFinished(30000))
             reader.kill();
         return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The screen rectangle of the last object of that name with a non-empty one.
+    QRect extentsOf(const QString &name)
+    {
+        QRect found;
+        for (const QString &line : accessibleNames(true)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.value(0) != name)
+                continue;
+            const QStringList box = parts.value(1).split(QLatin1Char(' '));
+            const QRect rect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt());
+            if (rect.width() > 0 && rect.height() > 0)
+                found = rect;
+        }
+        return found;
+    }
+    QMap<QString, qint64> storedOrder()
+    {
+        QMap<QString, qint64> order;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return order;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        if (snippets)
+            for (const Snippet *snippet : *snippets)
+                if (snippet->folder())
+                    order.insert(snippet->title(), snippet->sortIndex());
+        return order;
     }
 
     QStringList storedTitles()
@@ -136,4 +171,56 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsNewSnippetOpensTheWindowWithOneNewSnippet
     app->signal(SIGTERM);
     EXPECT_TRUE(app->waitForExit());
     EXPECT_EQ(storedTitles().count(QStringLiteral("New Snippet")), 1) << "served once";
+}
+
+TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
+{
+    {
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        ModelContext &context = container.value()->mainContext();
+        SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
+        int index = 0;
+        for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
+            context.insert(Snippet::create(
+                QString::fromLatin1(title), QString(), QStringLiteral("text"), {}, true, index++, work));
+        ASSERT_TRUE(context.save().hasValue());
+    }
+    setOnboardingDone(false);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+
+    QRect folder;
+    ASSERT_TRUE(waitUntil([&] { return !(folder = extentsOf(QStringLiteral("Work"))).isEmpty(); }));
+    const auto at = [](const QPoint &point) {
+        return QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+            QString::number(point.y())};
+    };
+    runXdotool(at(folder.center()));
+    runXdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Manual order")); }));
+
+    QRect delta;
+    QRect bravo;
+    ASSERT_TRUE(waitUntil([&] {
+        delta = extentsOf(QStringLiteral("Delta"));
+        bravo = extentsOf(QStringLiteral("Bravo"));
+        return !delta.isEmpty() && !bravo.isEmpty() && delta.top() > bravo.top();
+    }));
+    // Pressed on Delta, moved in steps past the drag distance, dropped on Bravo's upper part.
+    runXdotool(at(delta.center()));
+    runXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    const QPoint target(bravo.center().x(), bravo.top() + bravo.height() / 4);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint point = delta.center() + (target - delta.center()) * step / 8;
+        runXdotool(at(point));
+        QTest::qWait(30);
+    }
+    runXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    const QMap<QString, qint64> expected {{"Alpha", 0}, {"Delta", 1}, {"Bravo", 2}, {"Charlie", 3}};
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == expected; })) << qPrintable(app->output());
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
 }

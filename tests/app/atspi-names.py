@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Prints the accessible name of every object of the running Quorvelle application, one a line,
-# as a screen reader meets them through AT-SPI. Exits 1 when the application is not found.
+# as a screen reader meets them through AT-SPI; with --extents, each followed by a tab and its
+# screen rectangle (x y width height). Exits 1 when the application is not found.
 import sys
 
 import pyatspi
@@ -11,13 +12,21 @@ def walk(node, depth, out):
         return
     try:
         if node.name:
-            out.append(node.name)
+            line = node.name
+            if extents:
+                try:
+                    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    line += "\t%d %d %d %d" % (box.x, box.y, box.width, box.height)
+                except Exception:
+                    line += "\t-"
+            out.append(line)
         for i in range(node.childCount):
             walk(node.getChildAtIndex(i), depth + 1, out)
     except Exception:
         pass
 
 
+extents = "--extents" in sys.argv[1:]
 names = []
 found = False
 for app in pyatspi.Registry.getDesktop(0):
