@@ -78,6 +78,18 @@ protected:
             reader.kill();
         return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // Runs the object's action through AT-SPI; false when no such object acts.
+    bool pressAccessible(const QString &name)
+    {
+        QProcess presser;
+        presser.setProcessEnvironment(environment());
+        presser.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py"),
+                QStringLiteral("--press"), name});
+        if (!presser.waitForFinished(30000))
+            presser.kill();
+        return presser.exitCode() == 0;
+    }
     // The screen rectangle of the last object of that name with a non-empty one.
     QRect extentsOf(const QString &name)
     {
@@ -148,6 +160,10 @@ TEST_F(LibraryWindowEndToEnd, APushLandingWhileTheWindowIsOpenAppearsInItsList)
     const QStringList names = accessibleNames();
     for (const char *control : {"New snippet", "New from clipboard", "Library actions", "Snippets", "Library scopes"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(control))) << control;
+    // Pressed as a screen reader's user presses it.
+    EXPECT_TRUE(pressAccessible(QStringLiteral("New from clipboard")));
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Something went wrong")); }))
+        << "the empty clipboard is reported in the alert";
     app->signal(SIGTERM);
     EXPECT_TRUE(app->waitForExit());
 }
@@ -180,6 +196,7 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
         ASSERT_TRUE(container.hasValue());
         ModelContext &context = container.value()->mainContext();
         SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
+        context.insert(SnippetFolder::create(QStringLiteral("R&D"), 2, false));
         int index = 0;
         for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
             context.insert(Snippet::create(
@@ -191,6 +208,7 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
 
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("R&D")); })) << "shown literally";
     QRect folder;
     ASSERT_TRUE(waitUntil([&] { return !(folder = extentsOf(QStringLiteral("Work"))).isEmpty(); }));
     const auto at = [](const QPoint &point) {
