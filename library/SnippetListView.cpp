@@ -62,15 +62,6 @@ private:
     LibraryWindowState &m_state;
 };
 
-// "&" is a mnemonic in menu texts and a tab starts the shortcut column.
-QString menuText(const QString &userText)
-{
-    QString text = userText;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 SnippetListView::SnippetListView(LibraryWindowState &state, QWidget *parent)
@@ -247,6 +238,14 @@ void SnippetListView::showEmptyState()
     m_newButton->setVisible(!searching);
     m_searchAllButton->setVisible(searching && m_state.canSearchAll());
     m_clearButton->setVisible(searching);
+}
+
+QString SnippetListView::menuText(const QString &userText)
+{
+    QString text = userText;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
 }
 
 void SnippetListView::showMenuFor(Snippet *snippet, const QPoint &globalPosition)

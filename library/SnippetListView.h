@@ -23,6 +23,8 @@ public:
 
     QListView *listView() const { return m_list; }
     SnippetListModel *listModel() const { return m_model; }
+    // A folder name as a menu entry: "&" is a mnemonic there and a tab starts the shortcut column.
+    static QString menuText(const QString &userText);
     // The row's own menu, as a right click on it shows it.
     void showMenuFor(Snippet *snippet, const QPoint &globalPosition);
 

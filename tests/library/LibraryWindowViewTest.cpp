@@ -337,4 +337,53 @@ TEST_F(LibraryWindowViewTest, TheSidebarIsNotResetWhileAFolderIsRenamed)
     Q_UNUSED(f);
 }
 
+TEST(SnippetListViewMenu, FolderNamesReadLiterallyAsMenuEntries)
+{
+    const struct
+    {
+        QString name;
+        QString entry;
+    } rows[] = {
+        {"R&D", "R&&D"},
+        {"&&", "&&&&"},
+        {"Tab\there", "Tab here"},
+        {"", ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(SnippetListView::menuText(row.name), row.entry) << qPrintable(row.name);
+}
+
+TEST_F(LibraryWindowViewTest, TheSidebarShowsScopesCountsAndWhatMayBeRenamed)
+{
+    SnippetFolder *captured = context().insert(QuorvelleStore::makeInboxFolder(m_clock));
+    SnippetFolder *unnamed = folder(QString(), 2);
+    snippet(QStringLiteral("a"), unnamed, 0);
+    snippet(QStringLiteral("b"), unnamed, 1);
+    commit();
+    LibrarySidebarModel *sidebar = window().sidebar()->sidebarModel();
+    EXPECT_EQ(sidebar->rowCount(), 2) << "no Tags section without tags";
+    const QModelIndex all = sidebar->indexOf(LibrarySelection::all());
+    EXPECT_EQ(all.data().toString(), QStringLiteral("All Snippets"));
+    EXPECT_EQ(all.data(LibrarySidebarModel::BadgeRole).toString(), QStringLiteral("2"));
+    const QModelIndex inbox = sidebar->indexOfFolder(captured->uuid());
+    EXPECT_EQ(inbox.data(LibrarySidebarModel::BadgeRole).toString(), QString()) << "no badge for 0";
+    EXPECT_FALSE(sidebar->flags(inbox) & Qt::ItemIsEditable);
+    const QModelIndex empty = sidebar->indexOfFolder(unnamed->uuid());
+    EXPECT_EQ(empty.data().toString(), QStringLiteral("Untitled Folder"));
+    EXPECT_EQ(empty.data(Qt::EditRole).toString(), QString());
+    EXPECT_TRUE(sidebar->flags(empty) & Qt::ItemIsEditable);
+    EXPECT_EQ(empty.data(LibrarySidebarModel::BadgeRole).toString(), QStringLiteral("2"));
+
+    shown().setSidebarSelection(LibrarySelection::folder(unnamed->uuid()));
+    EXPECT_EQ(heading()->text(), QString()) << "an empty name gives an empty heading";
+    EXPECT_EQ(window().sidebar()->currentIndex(), empty);
+
+    unnamed->snippets().first()->setTags({QStringLiteral("work")});
+    shown().saveChanges();
+    EXPECT_EVENTUALLY(sidebar->rowCount() == 3);
+    const QModelIndex tag = sidebar->indexOf(LibrarySelection::tag(QStringLiteral("work")));
+    EXPECT_EQ(tag.data().toString(), QStringLiteral("work")) << "no # in the sidebar";
+    EXPECT_EQ(sidebar->selectionAt(tag), LibrarySelection::tag(QStringLiteral("work")));
+}
+
 #include "LibraryWindowViewTest.moc"
