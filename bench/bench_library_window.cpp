@@ -149,8 +149,18 @@ int main(int argc, char **argv)
             (void)ranked;
             return elapsed;
         });
+        LibraryWindowState alone(*big.library, nullptr, nullptr);
+        const double stateOnly = fastest(7, [&] {
+            alone.setSearchText(QString());
+            QElapsedTimer timer;
+            timer.start();
+            alone.setSearchText(query);
+            return double(timer.nsecsElapsed()) / 1e6;
+        });
         const QByteArray label = "keystroke to list, 10k \"" + query.toUtf8() + "\" vs ranking alone";
         printRatio(label.constData(), keystroke, ranking, 1.3);
+        const QByteArray stateLabel = "  of it the window state, 10k \"" + query.toUtf8() + "\" vs ranking";
+        printRatio(stateLabel.constData(), stateOnly, ranking, 1.3);
     }
     window.reset();
 

@@ -178,6 +178,7 @@ void SnippetListModel::sync()
     }
 
     // (Qt compares two empty pointer lists with a null memcmp: sizes first.)
+    bool relaidOut = false;
     if (keptInWantedOrder.size() == m_rows.size() && (m_rows.isEmpty() || keptInWantedOrder == m_rows)) {
         // Same order: only insertions, in runs.
         for (int row = 0; row < wanted.size();) {
@@ -220,9 +221,11 @@ void SnippetListModel::sync()
         m_rows = wanted;
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        relaidOut = true;
     }
     // Saved edits of rows that stayed (a push over an old id, a rename elsewhere) show too.
-    if (!m_rows.isEmpty())
+    // (A layout change repaints every row already.)
+    if (!relaidOut && !m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1));
     followSelected();
     emit syncFinished();
