@@ -293,11 +293,13 @@ void LibraryWindowView::confirmSnippetDeletion()
     box->setTextFormat(Qt::PlainText);
     QPushButton *remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
     box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QPointer<Snippet> target(pending);
     connect(box, &QDialog::finished, this, [this, box, remove, target] {
         const bool confirmed = box->clickedButton() == remove;
+        // Closed by a button or Escape alike; the next request gets a new confirmation.
+        m_snippetConfirmation = nullptr;
+        box->deleteLater();
         m_state->setSnippetPendingDeletion(nullptr);
         if (confirmed && target)
             m_state->deleteSnippet(target);
@@ -317,11 +319,12 @@ void LibraryWindowView::confirmFolderDeletion()
     box->setTextFormat(Qt::PlainText);
     QPushButton *remove = box->addButton(tr("Delete folder"), QMessageBox::DestructiveRole);
     box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QPointer<SnippetFolder> target(pending);
     connect(box, &QDialog::finished, this, [this, box, remove, target] {
         const bool confirmed = box->clickedButton() == remove;
+        m_folderConfirmation = nullptr;
+        box->deleteLater();
         m_state->setFolderPendingDeletion(nullptr);
         if (confirmed && target)
             m_state->deleteFolder(target);
@@ -352,7 +355,10 @@ void LibraryWindowView::showOnboarding()
         return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this] {
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        // However it went away; a later request opens a new sheet.
+        m_onboarding = nullptr;
+        sheet->deleteLater();
         m_state->onboardingClosed();
         showScratchpadSheet();
     });
@@ -386,7 +392,12 @@ void LibraryWindowView::showScratchpadSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     const QUuid id = draft->id;
-    connect(sheet, &QDialog::finished, this, [this, id] { m_state->scratchpadSheetClosed(id); });
+    connect(sheet, &QDialog::finished, this, [this, sheet, id] {
+        if (m_scratchpadSheet == sheet)
+            m_scratchpadSheet = nullptr;
+        sheet->deleteLater();
+        m_state->scratchpadSheetClosed(id);
+    });
     m_scratchpadSheet = sheet;
     m_scratchpadSheetDraft = id;
     sheet->open();

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "core/AppSettings.h"
 #include "library/LibrarySidebarModel.h"
 #include "library/LibrarySidebarView.h"
 #include "library/LibraryWindowView.h"
@@ -8,6 +9,7 @@
 #include "tests/support/Eventually.h"
 #include "widgets/SnippetRowDelegate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -384,6 +387,82 @@ TEST_F(LibraryWindowViewTest, TheSidebarShowsScopesCountsAndWhatMayBeRenamed)
     const QModelIndex tag = sidebar->indexOf(LibrarySelection::tag(QStringLiteral("work")));
     EXPECT_EQ(tag.data().toString(), QStringLiteral("work")) << "no # in the sidebar";
     EXPECT_EQ(sidebar->selectionAt(tag), LibrarySelection::tag(QStringLiteral("work")));
+}
+
+TEST_F(LibraryWindowViewTest, DuplicateAndDeleteActOnlyOnTheSnippetTheEditorShows)
+{
+    Snippet *s = snippet(QStringLiteral("Shown"));
+    commit();
+    QMenu *actions = window().findChild<QMenu *>();
+    ASSERT_TRUE(actions);
+    QAction *duplicate = nullptr;
+    QAction *remove = nullptr;
+    for (QAction *action : actions->actions()) {
+        if (action->text() == QStringLiteral("Duplicate snippet"))
+            duplicate = action;
+        if (action->text() == QStringLiteral("Delete snippet\u2026"))
+            remove = action;
+    }
+    ASSERT_TRUE(duplicate && remove);
+    EXPECT_FALSE(duplicate->isEnabled());
+    shown().setSelectedSnippetId(s->uuid());
+    EXPECT_TRUE(duplicate->isEnabled());
+    shown().setSearchText(QStringLiteral("nothing like it"));
+    EXPECT_FALSE(duplicate->isEnabled()) << "hidden by the search";
+    EXPECT_FALSE(remove->isEnabled());
+    shown().clearSearch();
+
+    // Delete asks first; cancelling deletes nothing, confirming deletes and clears the selection.
+    remove->trigger();
+    const auto openConfirmation = [&]() -> QMessageBox * {
+        for (QMessageBox *box : window().findChildren<QMessageBox *>()) {
+            if (box != window().alert() && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    ASSERT_EVENTUALLY(openConfirmation());
+    QMessageBox *confirmation = openConfirmation();
+    EXPECT_EQ(confirmation->text(), QStringLiteral("\u201cShown\u201d will be removed from your library."));
+    confirmation->reject();
+    EXPECT_EVENTUALLY(!shown().snippetPendingDeletion());
+    EXPECT_EQ(shown().snippetCount(), 1);
+
+    remove->trigger();
+    ASSERT_EVENTUALLY(openConfirmation());
+    for (QAbstractButton *button : openConfirmation()->buttons()) {
+        if (button->text() == QStringLiteral("Delete"))
+            button->click();
+    }
+    EXPECT_EVENTUALLY(shown().snippetCount() == 0);
+    EXPECT_FALSE(shown().selectedSnippetId());
+}
+
+TEST_F(LibraryWindowViewTest, TheOnboardingSheetMarksOnboardingDoneHoweverItCloses)
+{
+    QSettings defaults(m_folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    AppSettings settings(&defaults);
+    QPointer<QDialog> sheet;
+    m_window = std::make_unique<LibraryWindowView>(*m_library, &m_requests, &settings);
+    m_window->setOnboardingSheetFactory([&](QWidget *parent) {
+        sheet = new QDialog(parent);
+        return sheet.data();
+    });
+    m_window->show();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->close();
+    EXPECT_TRUE(settings.hasCompletedOnboarding());
+    EXPECT_FALSE(shown().isShowingOnboarding());
+    EXPECT_EVENTUALLY(!sheet);
+
+    // Asked for again by the shell: a new sheet.
+    m_requests.setOnboardingRequested(true);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->accept();
+    EXPECT_FALSE(m_requests.isOnboardingRequested());
 }
 
 #include "LibraryWindowViewTest.moc"
