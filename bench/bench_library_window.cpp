@@ -10,6 +10,7 @@
 #include "core/SnippetSearch.h"
 #include "kit/TestRun.h"
 #include "library/LibraryWindowView.h"
+#include "library/SnippetListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,10 +158,20 @@ int main(int argc, char **argv)
             alone.setSearchText(query);
             return double(timer.nsecsElapsed()) / 1e6;
         });
+        SnippetListModel rows(alone);
+        const double withModel = fastest(7, [&] {
+            alone.setSearchText(QString());
+            QElapsedTimer timer;
+            timer.start();
+            alone.setSearchText(query);
+            return double(timer.nsecsElapsed()) / 1e6;
+        });
         const QByteArray label = "keystroke to list, 10k \"" + query.toUtf8() + "\" vs ranking alone";
         printRatio(label.constData(), keystroke, ranking, 1.3);
         const QByteArray stateLabel = "  of it the window state, 10k \"" + query.toUtf8() + "\" vs ranking";
         printRatio(stateLabel.constData(), stateOnly, ranking, 1.3);
+        const QByteArray modelLabel = "  with the list model, 10k \"" + query.toUtf8() + "\" vs ranking";
+        printRatio(modelLabel.constData(), withModel, ranking, 1.3);
     }
     window.reset();
 
