@@ -21,6 +21,7 @@
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
+#include "library/LibraryWindowView.h"
 #include "platform/x11/X11Desktop.h"
 #include "services/DirectPasteMonitor.h"
 #include "services/GlobalHotkeyManager.h"
@@ -172,6 +173,12 @@ std::optional<int> AppDelegate::build()
     registerWelcomeWindow(*m_coordinator);
     m_taskbar = std::make_unique<TaskbarPolicy>(*m_settings, m_desktop->taskbar);
     SettingsWindowFactory::registerWith(*m_coordinator, m_directPaste.get());
+    m_coordinator->router().registerWindow(
+        WindowRouter::libraryWindowId, [](const WindowRouter::Services &services) -> QWidget * {
+            if (!services.library)
+                return nullptr;
+            return new LibraryWindowView(*services.library, services.requests, services.settings);
+        });
     return std::nullopt;
 }
 
@@ -269,8 +276,20 @@ LaunchPresentation AppDelegate::launchPresentation() const
         TestRun::isRunningTests(), m_settings->hasCompletedOnboarding(), m_settings->showWelcomeAtLaunch());
 }
 
+void AppDelegate::commitOpenEdits()
+{
+    // Typed tags and a folder name being typed are in the editor until committed: they go into
+    // the model before the final save.
+    if (!m_coordinator)
+        return;
+    if (auto *library
+        = qobject_cast<LibraryWindowView *>(m_coordinator->router().window(WindowRouter::libraryWindowId)))
+        library->commitPendingEdits();
+}
+
 bool AppDelegate::terminateReply()
 {
+    commitOpenEdits();
     if (!m_coordinator || m_coordinator->saveBeforeQuit())
         return true;
     return !(askKeepOpen && askKeepOpen());
@@ -290,6 +309,7 @@ void AppDelegate::quitForSignal(int signalNumber)
         return;
     }
     qCInfo(lcLaunch, "Quitting on signal %d", signalNumber);
+    commitOpenEdits();
     if (m_coordinator->saveBeforeQuit()) {
         exitEventLoop(0);
         return;

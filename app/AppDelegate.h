@@ -80,6 +80,7 @@ public:
     static void registerWelcomeWindow(AppCoordinator &coordinator);
 
 private:
+    void commitOpenEdits();
     int libraryUnavailable(const QString &errorDescription);
 
     std::unique_ptr<QTemporaryDir> m_isolatedDefaults;

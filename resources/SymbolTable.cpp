@@ -44,6 +44,16 @@ Q_GLOBAL_STATIC_WITH_ARGS(const QList<SymbolTable::Entry>, s_table,
         {QStringLiteral("ellipsis"), QString(), QStringLiteral(":/quorvelle/icons/ellipsis.svg")},
         {QStringLiteral("text.cursor"), QString(), QStringLiteral(":/quorvelle/icons/text.cursor.svg")},
         {QStringLiteral("textformat"), QString(), QStringLiteral(":/quorvelle/icons/textformat.svg")},
+        // The library window's glyphs, in the same monochrome set.
+        {QStringLiteral("tray.full"), QString(), QStringLiteral(":/quorvelle/icons/tray.full.svg")},
+        {QStringLiteral("folder"), QString(), QStringLiteral(":/quorvelle/icons/folder.svg")},
+        {QStringLiteral("tag"), QString(), QStringLiteral(":/quorvelle/icons/tag.svg")},
+        {QStringLiteral("trash"), QString(), QStringLiteral(":/quorvelle/icons/trash.svg")},
+        {QStringLiteral("doc.on.clipboard"), QString(), QStringLiteral(":/quorvelle/icons/doc.on.clipboard.svg")},
+        {QStringLiteral("folder.badge.plus"), QString(), QStringLiteral(":/quorvelle/icons/folder.badge.plus.svg")},
+        {QStringLiteral("plus.square.on.square"), QString(),
+            QStringLiteral(":/quorvelle/icons/plus.square.on.square.svg")},
+        {QStringLiteral("square.and.arrow.up"), QString(), QStringLiteral(":/quorvelle/icons/square.and.arrow.up.svg")},
     }))
 
 void ensureResources()

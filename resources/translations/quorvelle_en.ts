@@ -179,6 +179,17 @@
     </message>
 </context>
 <context>
+    <name>DirectPasteStatusView</name>
+    <message>
+        <source>Direct paste available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct paste unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FatalLaunchAlert</name>
     <message>
         <source>Move Quorvelle to a permanent folder</source>
@@ -330,6 +341,217 @@ To start with an empty library, move the folder that holds it somewhere safe, th
     </message>
 </context>
 <context>
+    <name>InsertionSettingsModel</name>
+    <message>
+        <source>%1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preserve clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After a snippet is pasted, Quorvelle puts back what was on your clipboard. Raise the delay if an app pastes your old clipboard instead of the snippet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySidebarModel</name>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySidebarView</name>
+    <message>
+        <source>Folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library scopes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindowState</name>
+    <message>
+        <source>All snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your last change could not be saved. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard has no text to capture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export failed. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindowView</name>
+    <message>
+        <source>Snippet body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a snippet to edit, or create one for the text you use often.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New from clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet from the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete snippet…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as JSON…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as Markdown…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders, duplicate, delete, and export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this snippet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” will be removed from your library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this folder?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The snippets in “%1” stay in your library without a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as JSON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as Markdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MenuBarLabel</name>
     <message>
         <source>%1
@@ -354,7 +576,69 @@ Capture selection: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quit Quorvelle</source>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingModel</name>
+    <message>
+        <source>Thanks for the update!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue without access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Quick Insert from any app with %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingView</name>
+    <message>
+        <source>Welcome to Quorvelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture text and paste snippets without leaving the app you are in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Quick Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type “thanks” and press Return to insert the sample below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search practice snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your sample appears here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Practice result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture and direct paste need an X11 session. You can also copy snippets and paste them yourself. Your text stays on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to enable direct paste</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -478,6 +762,131 @@ Capture selection: %3</source>
     </message>
 </context>
 <context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Quorvelle Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insertion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle always stays in the system tray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in taskbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show welcome at launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Captured folder keeps each capture as its own snippet, with the app it came from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send captures to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Now…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look for a new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shorter restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longer restore delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle reads the text you have selected and pastes at your cursor through the X11 desktop. Your text stays on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to enable direct paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show setup guide…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowModel</name>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Captured folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct paste available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct paste unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsSettingsModel</name>
+    <message>
+        <source>If the desktop already uses a shortcut, it may take it without telling Quorvelle. Pick a different one if a shortcut does nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SnippetEditorModel</name>
     <message>
         <source>Text style: monospaced</source>
@@ -587,6 +996,80 @@ Capture selection: %3</source>
     </message>
 </context>
 <context>
+    <name>SnippetListView</name>
+    <message>
+        <source>Snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search all snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n snippet(s)</source>
+        <translation>
+            <numerusform>%n snippet</numerusform>
+            <numerusform>%n snippets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorted by title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No snippets yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try a different title, keyword, tag, or phrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save a command, prompt, or message to reuse.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TemplateFieldSheet</name>
     <message>
         <source>Add a fill-in field</source>
@@ -687,6 +1170,108 @@ Capture selection: %3</source>
     </message>
 </context>
 <context>
+    <name>TrayWindowModel</name>
+    <message>
+        <source>%1 %2 is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saves to Captured folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saves to Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welcome to Quorvelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Quorvelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayWindowView</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy draft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draft could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick edit scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as snippet…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable direct paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help, updates, settings, and quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VariablePrompt</name>
     <message>
         <source>Next field</source>
@@ -732,6 +1317,64 @@ Capture selection: %3</source>
             <numerusform>Fill in %n value, then press %1 to paste.</numerusform>
             <numerusform>Fill in %n values, then press %1 to paste.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeWindow</name>
+    <message>
+        <source>Welcome to Quorvelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture text. Keep snippets ready to paste in any app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New snippet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show welcome at launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvelle stays in the system tray when you close this window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeWindowModel</name>
+    <message>
+        <source>Quick Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find a snippet and paste at the cursor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save selected text from any app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scratchpad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to the scratchpad inside the launcher.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,244 @@
+// The library window in the real application on Xvfb with jwm: what lands while it is open shows
+// in its list, and the panel's new-snippet request opens it with one new snippet, served once.
+// The list is read as a screen reader reads it, through AT-SPI.
+#include "tests/app/AppProcess.h"
+
+#include "core/ModelContext.h"
+#include "core/QuorvelleStore.h"
+#include "core/Snippet.h"
+#include "core/SnippetFolder.h"
+
+#include <QMap>
+#include <QTest>
+#include <QRect>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString runXdotool(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+class LibraryWindowEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.isValid() && sandbox.isValid()); }
+
+    void setOnboardingDone(bool done)
+    {
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("hasCompletedOnboarding"), done);
+        preferences.setValue(QStringLiteral("showWelcomeAtLaunch"), false);
+        preferences.sync();
+    }
+
+    QProcessEnvironment environment()
+    {
+        QProcessEnvironment environment = sandbox.environment(&bus);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+        return environment;
+    }
+
+    std::unique_ptr<AppRun> startApplication()
+    {
+        auto run = std::make_unique<AppRun>(environment());
+        EXPECT_TRUE(waitUntil(
+            [&] { return run->output().contains(QStringLiteral("Quorvelle is running")) || !run->isRunning(); }));
+        return run;
+    }
+
+    bool libraryWindowShows()
+    {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quorvelle Library$")})
+                    .isEmpty();
+    }
+
+    // The accessible names of the application's objects.
+    QStringList accessibleNames(bool withExtents = false)
+    {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        QStringList arguments {
+            qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py")};
+        if (withExtents)
+            arguments << QStringLiteral("--extents");
+        reader.start(QStringLiteral("/usr/bin/python3"), arguments);
+        if (!reader.waitForFinished(30000))
+            reader.kill();
+        return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Runs the object's action through AT-SPI; false when no such object acts.
+    bool pressAccessible(const QString &name)
+    {
+        QProcess presser;
+        presser.setProcessEnvironment(environment());
+        presser.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py"),
+                QStringLiteral("--press"), name});
+        if (!presser.waitForFinished(30000))
+            presser.kill();
+        return presser.exitCode() == 0;
+    }
+    // The screen rectangle of the last object of that name with a non-empty one.
+    QRect extentsOf(const QString &name)
+    {
+        QRect found;
+        for (const QString &line : accessibleNames(true)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.value(0) != name)
+                continue;
+            const QStringList box = parts.value(1).split(QLatin1Char(' '));
+            const QRect rect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt());
+            if (rect.width() > 0 && rect.height() > 0)
+                found = rect;
+        }
+        return found;
+    }
+    QMap<QString, qint64> storedOrder()
+    {
+        QMap<QString, qint64> order;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return order;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        if (snippets)
+            for (const Snippet *snippet : *snippets)
+                if (snippet->folder())
+                    order.insert(snippet->title(), snippet->sortIndex());
+        return order;
+    }
+
+    QStringList storedTitles()
+    {
+        QStringList titles;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return titles;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        if (snippets)
+            for (const Snippet *snippet : *snippets)
+                titles << snippet->title();
+        return titles;
+    }
+
+    PrivateBus bus;
+    AppSandbox sandbox;
+};
+
+} // namespace
+
+TEST_F(LibraryWindowEndToEnd, APushLandingWhileTheWindowIsOpenAppearsInItsList)
+{
+    // Onboarding not done: the launch opens the library window.
+    setOnboardingDone(false);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Search snippets")); }))
+        << "the window's controls are not read through AT-SPI";
+
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(builtProgram(QStringLiteral("quorvelle")),
+        {QStringLiteral("--title"), QStringLiteral("<b>Pushed while open</b>"), QStringLiteral("pushed text")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    // Listed without any user action, its markup as text.
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("<b>Pushed while open</b>")); }))
+        << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    const QStringList names = accessibleNames();
+    for (const char *control : {"New snippet", "New from clipboard", "Library actions", "Snippets", "Library scopes"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(control))) << control;
+    // Pressed as a screen reader's user presses it.
+    EXPECT_TRUE(pressAccessible(QStringLiteral("New from clipboard")));
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Something went wrong")); }))
+        << "the empty clipboard is reported in the alert";
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
+}
+
+TEST_F(LibraryWindowEndToEnd, ThePanelsNewSnippetOpensTheWindowWithOneNewSnippet)
+{
+    setOnboardingDone(true);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    EXPECT_FALSE(libraryWindowShows());
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] {
+        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Quick Insert$")})
+                    .isEmpty();
+    })) << qPrintable(app->output());
+    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    EXPECT_TRUE(waitUntil([&] { return storedTitles().count(QStringLiteral("New Snippet")) == 1; }))
+        << qPrintable(storedTitles().join(QLatin1Char('|')));
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
+    EXPECT_EQ(storedTitles().count(QStringLiteral("New Snippet")), 1) << "served once";
+}
+
+TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
+{
+    {
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        ModelContext &context = container.value()->mainContext();
+        SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
+        context.insert(SnippetFolder::create(QStringLiteral("R&D"), 2, false));
+        int index = 0;
+        for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
+            context.insert(Snippet::create(
+                QString::fromLatin1(title), QString(), QStringLiteral("text"), {}, true, index++, work));
+        ASSERT_TRUE(context.save().hasValue());
+    }
+    setOnboardingDone(false);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("R&D")); })) << "shown literally";
+    QRect folder;
+    ASSERT_TRUE(waitUntil([&] { return !(folder = extentsOf(QStringLiteral("Work"))).isEmpty(); }));
+    const auto at = [](const QPoint &point) {
+        return QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+            QString::number(point.y())};
+    };
+    runXdotool(at(folder.center()));
+    runXdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Manual order")); }));
+
+    QRect delta;
+    QRect bravo;
+    ASSERT_TRUE(waitUntil([&] {
+        delta = extentsOf(QStringLiteral("Delta"));
+        bravo = extentsOf(QStringLiteral("Bravo"));
+        return !delta.isEmpty() && !bravo.isEmpty() && delta.top() > bravo.top();
+    }));
+    // Pressed on Delta, moved in steps past the drag distance, dropped on Bravo's upper part.
+    runXdotool(at(delta.center()));
+    runXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    const QPoint target(bravo.center().x(), bravo.top() + bravo.height() / 4);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint point = delta.center() + (target - delta.center()) * step / 8;
+        runXdotool(at(point));
+        QTest::qWait(30);
+    }
+    runXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    const QMap<QString, qint64> expected {{"Alpha", 0}, {"Delta", 1}, {"Bravo", 2}, {"Charlie", 3}};
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == expected; })) << qPrintable(app->output());
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
+}
