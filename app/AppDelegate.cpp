@@ -11,24 +11,30 @@
 #include "app/TaskbarPolicy.h"
 #include "app/WelcomeWindow.h"
 #include "core/AppSettings.h"
-#include "hud/HUDController.h"
-#include "hud/HUDModel.h"
-#include "hud/HUDRootView.h"
 #include "core/ModelContainer.h"
 #include "core/QuorvelleStore.h"
 #include "core/ScratchpadController.h"
+#include "hud/HUDController.h"
+#include "hud/HUDModel.h"
+#include "hud/HUDRootView.h"
 #include "kit/AppIdentity.h"
 #include "kit/Logging.h"
 #include "kit/QuorvelleInbox.h"
 #include "kit/TestRun.h"
+#include "library/ClipboardReader.h"
 #include "library/LibraryWindowView.h"
+#include "library/SaveScratchpadSnippetSheet.h"
+#include "library/SnippetEditorView.h"
 #include "platform/x11/X11Desktop.h"
+#include "resources/HelpPages.h"
 #include "services/DirectPasteMonitor.h"
 #include "services/GlobalHotkeyManager.h"
 #include "services/KeystrokePoster.h"
 #include "services/PasteboardBorrower.h"
 #include "services/SelectionCaptureService.h"
 #include "services/SnippetInsertionService.h"
+#include "widgets/OnboardingModel.h"
+#include "widgets/OnboardingView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,11 +179,39 @@ std::optional<int> AppDelegate::build()
     registerWelcomeWindow(*m_coordinator);
     m_taskbar = std::make_unique<TaskbarPolicy>(*m_settings, m_desktop->taskbar);
     SettingsWindowFactory::registerWith(*m_coordinator, m_directPaste.get());
+    PasteboardBorrower *borrower = m_borrower.get();
     m_coordinator->router().registerWindow(
-        WindowRouter::libraryWindowId, [](const WindowRouter::Services &services) -> QWidget * {
+        WindowRouter::libraryWindowId, [borrower](const WindowRouter::Services &services) -> QWidget * {
             if (!services.library)
                 return nullptr;
-            return new LibraryWindowView(*services.library, services.requests, services.settings);
+            SnippetLibrary &library = *services.library;
+            // The template test loads the clipboard only when asked, through the shared borrower.
+            const ClipboardReader readClipboard = [borrower](std::function<void(std::optional<QString>)> done) {
+                if (!borrower)
+                    return done(std::nullopt);
+                borrower->currentText(std::move(done));
+            };
+            auto *window = new LibraryWindowView(library, services.requests, services.settings, nullptr,
+                [&library, readClipboard](Snippet *snippet, const QList<SnippetFolder *> &) -> QWidget * {
+                    return new SnippetEditorView(snippet, library, readClipboard);
+                });
+            WindowRequests *requests = services.requests;
+            window->setScratchpadSheetFactory(
+                [requests](QWidget *parent, const QString &, const QString &,
+                    std::function<void(const QString &, const QString &)> save) -> QDialog * {
+                    const std::optional<ScratchpadSnippetDraft> draft
+                        = requests ? requests->pendingScratchpadSnippet() : std::nullopt;
+                    if (!draft)
+                        return nullptr;
+                    return new SaveScratchpadSnippetSheet(*draft, *requests, std::move(save), parent);
+                });
+            AppSettings *settings = services.settings;
+            DirectPasteMonitor *directPaste = services.directPaste;
+            window->setOnboardingSheetFactory([settings, directPaste](QWidget *parent) -> QDialog * {
+                return new OnboardingView(settings, directPaste, OnboardingModel::defaultSample(),
+                    [] { HelpPages::open(HelpPages::Page::directPaste); }, parent);
+            });
+            return window;
         });
     return std::nullopt;
 }

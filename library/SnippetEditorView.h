@@ -31,6 +31,8 @@ public:
 
     SnippetEditorModel *model() const { return m_model; }
     Q_INVOKABLE void commitTags();
+    // What the library window calls before it saves or replaces its editor.
+    Q_INVOKABLE void commitPendingEdits() { commitTags(); }
     // The "Details" group, collapsed at first.
     void setShowingDetails(bool showing);
     bool isShowingDetails() const;

@@ -207,6 +207,20 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    // The first launch shows the onboarding sheet over the window; closing it (here with its
+    // button, pressed as a screen reader's user presses it) marks onboarding done.
+    const auto onboardingShows = [&] {
+        const QStringList names = accessibleNames();
+        return names.contains(QStringLiteral("Done")) || names.contains(QStringLiteral("Continue without access"));
+    };
+    ASSERT_TRUE(waitUntil(onboardingShows)) << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    EXPECT_TRUE(pressAccessible(QStringLiteral("Done")) || pressAccessible(QStringLiteral("Continue without access")));
+    ASSERT_TRUE(waitUntil([&] { return !onboardingShows(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return QSettings(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat)
+            .value(QStringLiteral("hasCompletedOnboarding"))
+            .toBool();
+    }));
 
     EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("R&D")); })) << "shown literally";
     QRect folder;
