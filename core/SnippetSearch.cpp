@@ -209,10 +209,11 @@ bool asciiContains(QStringView text, QStringView term)
     return false;
 }
 
+// Offsets in one title or query: 32 bits halve what every snippet keeps of its title's words.
 struct Range
 {
-    qsizetype begin;
-    qsizetype end;
+    qint32 begin;
+    qint32 end;
 };
 
 // The title cut into words at every Character that is neither a letter nor a number.
@@ -225,12 +226,12 @@ void wordsOf(const FoldedText &text, std::vector<Range> &words)
         if (inWord && start < 0)
             start = i;
         else if (!inWord && start >= 0) {
-            words.push_back({start, i});
+            words.push_back({qint32(start), qint32(i)});
             start = -1;
         }
     }
     if (start >= 0)
-        words.push_back({start, text.size()});
+        words.push_back({qint32(start), qint32(text.size())});
 }
 
 // The normalised form of one summary. Each field is built on first use, since most summaries
@@ -394,12 +395,12 @@ struct Query
             if (!space && start < 0)
                 start = i;
             else if (space && start >= 0) {
-                ranges.push_back({start, i});
+                ranges.push_back({qint32(start), qint32(i)});
                 start = -1;
             }
         }
         if (start >= 0)
-            ranges.push_back({start, whole.size()});
+            ranges.push_back({qint32(start), qint32(whole.size())});
         if (ranges.size() >= 2) {
             words.resize(ranges.size());
             for (size_t w = 0; w < ranges.size(); ++w)
@@ -515,7 +516,6 @@ struct PreparedSnippet
 {
     explicit PreparedSnippet(const SnippetSummary &from)
         : summary(from)
-        , titleKey(Unicode::localeSortKey(summary.title))
     {
         trigger.foldKept(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger);
         title.foldKept(summary.title, summary.title);
@@ -536,7 +536,6 @@ struct PreparedSnippet
     bool bodyAscii = true;
     // Only for a body with non-ASCII text; an ASCII body is searched in place.
     FoldedText body;
-    QCollatorSortKey titleKey;
 };
 
 } // namespace SnippetSearch
@@ -677,6 +676,7 @@ Index::Index(const QList<SnippetSummary> &summaries)
     m_entries.reserve(size_t(summaries.size()));
     for (const SnippetSummary &summary : summaries)
         m_entries.push_back(std::make_shared<const PreparedSnippet>(summary));
+    rankTitles({});
     order();
 }
 
@@ -684,6 +684,8 @@ Index Index::updated(const QList<SnippetSummary> &changed, const QList<QUuid> &r
 {
     Index next;
     next.m_entries = m_entries;
+    // Whether each entry of `next` is one of this index's, kept: its title rank still orders it.
+    std::vector<char> kept(m_entries.size(), 1);
     QHash<QUuid, size_t> positions;
     positions.reserve(qsizetype(m_entries.size()));
     for (size_t i = 0; i < m_entries.size(); ++i)
@@ -692,17 +694,135 @@ Index Index::updated(const QList<SnippetSummary> &changed, const QList<QUuid> &r
         auto entry = std::make_shared<const PreparedSnippet>(summary);
         if (const auto found = positions.constFind(summary.id); found != positions.cend()) {
             next.m_entries[*found] = std::move(entry);
+            kept[*found] = 0;
         } else {
             positions.insert(summary.id, next.m_entries.size());
             next.m_entries.push_back(std::move(entry));
+            kept.push_back(0);
         }
+    }
+    // The kept entries' old ranks, by their positions in `next` (-1 for a new entry).
+    std::vector<qint32> oldRanks(next.m_entries.size(), -1);
+    for (size_t i = 0; i < m_titleRank.size(); ++i) {
+        if (kept[i])
+            oldRanks[i] = m_titleRank[i];
     }
     if (!removed.isEmpty()) {
         const QSet<QUuid> gone(removed.cbegin(), removed.cend());
-        std::erase_if(next.m_entries, [&](const auto &entry) { return gone.contains(entry->summary.id); });
+        size_t out = 0;
+        for (size_t i = 0; i < next.m_entries.size(); ++i) {
+            if (gone.contains(next.m_entries[i]->summary.id))
+                continue;
+            next.m_entries[out] = std::move(next.m_entries[i]);
+            oldRanks[out] = oldRanks[i];
+            ++out;
+        }
+        next.m_entries.resize(out);
+        oldRanks.resize(out);
     }
+    next.rankTitles(oldRanks);
     next.order();
     return next;
+}
+
+void Index::rankTitles(const std::vector<qint32> &oldRanks)
+{
+    const size_t n = m_entries.size();
+    std::vector<qsizetype> fresh;
+    std::vector<qsizetype> kept;
+    for (size_t i = 0; i < n; ++i)
+        (oldRanks.empty() || oldRanks[i] < 0 ? fresh : kept).push_back(qsizetype(i));
+    m_titleRank.assign(n, 0);
+    // Titles ranked by their collation keys, made for the ranking and dropped after it: a key
+    // is several times the size of a rank. Equal keys share a rank, so that equal titles fall to
+    // their positions, as in the ranking's stable sorts. Many changes rank every title again.
+    if (kept.empty() || fresh.size() * 8 > n) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (const auto &entry : m_entries)
+            keys.push_back(Unicode::localeSortKey(entry->summary.title));
+        std::vector<qsizetype> byTitle(n);
+        for (size_t i = 0; i < n; ++i)
+            byTitle[i] = qsizetype(i);
+        std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+        qint32 rank = 0;
+        for (size_t r = 0; r < n; ++r) {
+            if (r > 0 && keys[size_t(byTitle[r])].compare(keys[size_t(byTitle[r - 1])]) != 0)
+                ++rank;
+            m_titleRank[size_t(byTitle[r])] = rank;
+        }
+        return;
+    }
+
+    // A few changes: the kept titles stay in their order, and each new one is placed among them
+    // by keys made for the comparisons it needs.
+    std::stable_sort(
+        kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) { return oldRanks[size_t(a)] < oldRanks[size_t(b)]; });
+    struct Placed
+    {
+        qsizetype position;
+        QCollatorSortKey key;
+        size_t before; // the first kept title not ordered before this one
+        bool equalsBefore;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(fresh.size());
+    for (qsizetype position : fresh) {
+        QCollatorSortKey key = Unicode::localeSortKey(m_entries[size_t(position)]->summary.title);
+        size_t low = 0, high = kept.size();
+        std::optional<int> atLow;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            const int c = Unicode::localeSortKey(m_entries[size_t(kept[middle])]->summary.title).compare(key);
+            if (c < 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+                atLow = c;
+            }
+        }
+        // `atLow` is the comparison with kept[low] when the search made it; otherwise make it.
+        if (low < kept.size() && !atLow)
+            atLow = Unicode::localeSortKey(m_entries[size_t(kept[low])]->summary.title).compare(key);
+        const bool equal = low < kept.size() && *atLow == 0;
+        placed.push_back({position, std::move(key), low, equal});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.before != b.before)
+            return a.before < b.before;
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.position < b.position;
+    });
+
+    // One merged walk numbers the ranks: a rank goes up between two titles that differ.
+    qint32 rank = -1;
+    size_t p = 0;
+    const Placed *previousPlaced = nullptr;
+    for (size_t k = 0; k <= kept.size(); ++k) {
+        for (; p < placed.size() && placed[p].before == k; ++p) {
+            const bool same
+                = previousPlaced && previousPlaced->before == k && previousPlaced->key.compare(placed[p].key) == 0;
+            if (!same)
+                ++rank;
+            m_titleRank[size_t(placed[p].position)] = rank;
+            previousPlaced = &placed[p];
+        }
+        if (k == kept.size())
+            break;
+        const qsizetype position = kept[k];
+        bool same;
+        if (previousPlaced && previousPlaced->before == k)
+            same = previousPlaced->equalsBefore;
+        else
+            same = k > 0 && oldRanks[size_t(kept[k - 1])] == oldRanks[size_t(position)];
+        if (!same || rank < 0)
+            ++rank;
+        m_titleRank[size_t(position)] = rank;
+        previousPlaced = nullptr;
+    }
 }
 
 const SnippetSummary &Index::at(qsizetype position) const
@@ -722,21 +842,10 @@ QList<SnippetSummary> Index::summaries() const
 void Index::order()
 {
     const size_t n = m_entries.size();
-    // Titles ranked once by their collation keys; equal keys share a rank, so that equal titles
-    // fall to their positions, as in the ranking's stable sorts.
+    const std::vector<qint32> &titleRank = m_titleRank;
     std::vector<qsizetype> byTitle(n);
     for (size_t i = 0; i < n; ++i)
         byTitle[i] = qsizetype(i);
-    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) {
-        const int c = m_entries[size_t(a)]->titleKey.compare(m_entries[size_t(b)]->titleKey);
-        return c != 0 ? c < 0 : a < b;
-    });
-    std::vector<qsizetype> titleRank(n);
-    for (size_t r = 0; r < n; ++r) {
-        const bool sameAsPrevious = r > 0
-            && m_entries[size_t(byTitle[r])]->titleKey.compare(m_entries[size_t(byTitle[r - 1])]->titleKey) == 0;
-        titleRank[size_t(byTitle[r])] = sameAsPrevious ? titleRank[size_t(byTitle[r - 1])] : qsizetype(r);
-    }
 
     m_byUse = byTitle;
     std::sort(m_byUse.begin(), m_byUse.end(), [&](qsizetype a, qsizetype b) {
