@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -43,15 +45,99 @@ QStringView droppingLeadingSlash(QStringView text)
 // A text lower-cased and composed (NFC), with its Character boundaries, so that comparing
 // Characters under canonical equivalence becomes comparing UTF-16 units at boundaries. ASCII
 // text, by far the most common, needs neither ICU nor a boundary table: its only Character of
-// more than one unit is CR LF. Buffers are kept for reuse within one ranking.
-class FoldedText
+// more than one unit is CR LF. A view: the text and its marks belong to a FoldedText or a
+// KeptText.
+class FoldedView
 {
 public:
+    FoldedView() = default;
+    FoldedView(QStringView text, const char *marks)
+        : m_text(text)
+        , m_marks(marks)
+    {
+    }
+
+    QStringView text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isAscii() const { return !m_marks; }
+
+    bool isBoundary(qsizetype i) const
+    {
+        if (i <= 0 || i >= m_text.size())
+            return true;
+        if (!m_marks)
+            return !(m_text[i - 1] == u'\r' && m_text[i] == u'\n');
+        return m_marks[i] != 0;
+    }
+
+    // The offset where the Character that starts at i ends.
+    qsizetype nextBoundary(qsizetype i) const
+    {
+        if (!m_marks)
+            return (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n') ? i + 2 : i + 1;
+        do {
+            ++i;
+        } while (i < m_text.size() && !m_marks[i]);
+        return i;
+    }
+
+    bool isLetterOrNumberAt(qsizetype i) const
+    {
+        if (!m_marks) {
+            const char16_t c = m_text[i].unicode();
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        }
+        const char32_t scalar = scalarAt(m_text, i);
+        return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
+    }
+
+    bool isWhiteSpaceAt(qsizetype i) const { return Unicode::isWhiteSpace(scalarAt(m_text, i)); }
+
+    // Whether the Characters from `at` on begin with the term's, the match ending at or before
+    // `limit`.
+    bool hasPrefixAt(qsizetype at, const FoldedView &term, qsizetype limit) const
+    {
+        const qsizetype end = at + term.size();
+        return end <= limit && m_text.sliced(at, term.size()) == term.text() && isBoundary(end);
+    }
+
+    bool startsWith(const FoldedView &term) const { return hasPrefixAt(0, term, m_text.size()); }
+
+    bool contains(const FoldedView &term) const
+    {
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype at = m_text.indexOf(term.text(), from);
+            if (at < 0)
+                return false;
+            if (isBoundary(at) && isBoundary(at + term.size()))
+                return true;
+            from = at + 1;
+        }
+    }
+
+protected:
+    QStringView m_text;
+    // One mark per unit and one past the end, set where a Character starts; none for ASCII text.
+    const char *m_marks = nullptr;
+};
+
+// A text folded for one ranking. Buffers are kept for reuse within one ranking. Not copied: the
+// view would read the other's buffers.
+class FoldedText : public FoldedView
+{
+public:
+    FoldedText() = default;
+    FoldedText(const FoldedText &) = delete;
+    FoldedText &operator=(const FoldedText &) = delete;
+    FoldedText(FoldedText &&) noexcept = default;
+    FoldedText &operator=(FoldedText &&) noexcept = default;
+
     void fold(QStringView raw)
     {
-        m_boundaries.clear();
+        m_marks = nullptr;
         if (isAsciiText(raw)) {
-            m_ascii = true;
             if (std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
                 m_text = raw;
                 return;
@@ -67,91 +153,21 @@ public:
         }
         m_storage = Unicode::nfc(Unicode::lowercased(raw));
         m_text = m_storage;
-        m_ascii = isAsciiText(m_text);
-        if (!m_ascii)
+        if (!isAsciiText(m_text))
             markBoundaries();
-    }
-
-    // As fold(), but the result owns its text: `raw` lies within `owner`, whose storage is shared
-    // when folding changes nothing. Copies stay valid, so the result can be kept.
-    void foldKept(QStringView raw, const QString &owner)
-    {
-        fold(raw);
-        if (m_text.data() == raw.data() && m_text.size() == raw.size() && !raw.isEmpty()) {
-            m_storage = owner;
-            m_text = QStringView(m_storage).sliced(raw.data() - owner.constData(), raw.size());
-        }
     }
 
     // Takes a slice of text that is folded already (a word of the folded query).
     void adoptFolded(QStringView folded)
     {
-        m_boundaries.clear();
+        m_marks = nullptr;
         m_text = folded;
-        m_ascii = isAsciiText(folded);
-        if (!m_ascii)
+        if (!isAsciiText(folded))
             markBoundaries();
     }
 
-    QStringView text() const { return m_text; }
-    qsizetype size() const { return m_text.size(); }
-    bool isEmpty() const { return m_text.isEmpty(); }
-    bool isAscii() const { return m_ascii; }
-
-    bool isBoundary(qsizetype i) const
-    {
-        if (i <= 0 || i >= m_text.size())
-            return true;
-        if (m_ascii)
-            return !(m_text[i - 1] == u'\r' && m_text[i] == u'\n');
-        return m_boundaries[size_t(i)] != 0;
-    }
-
-    // The offset where the Character that starts at i ends.
-    qsizetype nextBoundary(qsizetype i) const
-    {
-        if (m_ascii)
-            return (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n') ? i + 2 : i + 1;
-        do {
-            ++i;
-        } while (i < m_text.size() && !m_boundaries[size_t(i)]);
-        return i;
-    }
-
-    bool isLetterOrNumberAt(qsizetype i) const
-    {
-        if (m_ascii) {
-            const char16_t c = m_text[i].unicode();
-            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-        }
-        const char32_t scalar = scalarAt(m_text, i);
-        return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
-    }
-
-    bool isWhiteSpaceAt(qsizetype i) const { return Unicode::isWhiteSpace(scalarAt(m_text, i)); }
-
-    // Whether the Characters from `at` on begin with the term's, the match ending at or before
-    // `limit`.
-    bool hasPrefixAt(qsizetype at, const FoldedText &term, qsizetype limit) const
-    {
-        const qsizetype end = at + term.size();
-        return end <= limit && m_text.sliced(at, term.size()) == term.text() && isBoundary(end);
-    }
-
-    bool startsWith(const FoldedText &term) const { return hasPrefixAt(0, term, m_text.size()); }
-
-    bool contains(const FoldedText &term) const
-    {
-        qsizetype from = 0;
-        while (true) {
-            const qsizetype at = m_text.indexOf(term.text(), from);
-            if (at < 0)
-                return false;
-            if (isBoundary(at) && isBoundary(at + term.size()))
-                return true;
-            from = at + 1;
-        }
-    }
+    // Whether the text is the folding's own (not the raw text unchanged).
+    bool isStored() const { return !m_text.isEmpty() && m_text.data() == m_storage.constData(); }
 
 private:
     void markBoundaries()
@@ -160,12 +176,51 @@ private:
         for (QStringView character : Unicode::graphemes(m_text))
             m_boundaries[size_t(character.data() - m_text.data())] = 1;
         m_boundaries[size_t(m_text.size())] = 1;
+        m_marks = m_boundaries.data();
     }
 
     QString m_storage;
-    QStringView m_text;
-    bool m_ascii = true;
     std::vector<char> m_boundaries;
+};
+
+// A folded text kept between rankings, as small as it goes: when folding changed nothing it
+// shares the raw text's storage (a summary's string), and ASCII text keeps no marks.
+class KeptText
+{
+public:
+    KeptText() = default;
+
+    // `raw` lies within `owner`.
+    KeptText(QStringView raw, const QString &owner)
+    {
+        FoldedText folded;
+        folded.fold(raw);
+        if (folded.isEmpty())
+            return;
+        // Folding through ICU makes a new string even when nothing changed.
+        // The folding's buffer has room to grow; the copy kept has none.
+        if (folded.isStored() && folded.text() != raw) {
+            m_storage = folded.text().toString();
+            m_offset = 0;
+        } else {
+            m_storage = owner;
+            m_offset = qint32(raw.data() - owner.constData());
+        }
+        m_length = qint32(folded.size());
+        if (!folded.isAscii()) {
+            m_marks = std::make_unique<char[]>(size_t(m_length) + 1);
+            for (qsizetype i = 0; i <= m_length; ++i)
+                m_marks[size_t(i)] = folded.isBoundary(i) ? 1 : 0;
+        }
+    }
+
+    FoldedView view() const { return {QStringView(m_storage).sliced(m_offset, m_length), m_marks.get()}; }
+
+private:
+    QString m_storage;
+    qint32 m_offset = 0;
+    qint32 m_length = 0;
+    std::unique_ptr<char[]> m_marks;
 };
 
 // Whether ASCII text contains a lower-case ASCII term, ignoring ASCII case, at Character
@@ -217,7 +272,7 @@ struct Range
 };
 
 // The title cut into words at every Character that is neither a letter nor a number.
-void wordsOf(const FoldedText &text, std::vector<Range> &words)
+void wordsOf(const FoldedView &text, std::vector<Range> &words)
 {
     words.clear();
     qsizetype start = -1;
@@ -281,7 +336,7 @@ public:
 
     // Whether the body contains the term. A body of ASCII text, the common case, is searched in
     // place: bodies are long, and lower-casing a copy of each one cost more than the search.
-    bool bodyContains(const FoldedText &term)
+    bool bodyContains(const FoldedView &term)
     {
         if (once(BodyChecked))
             m_bodyAscii = isAsciiText(m_summary->body);
@@ -327,7 +382,7 @@ inline bool sameUnits(QStringView a, qsizetype aBegin, qsizetype aEnd, QStringVi
 }
 
 // The in-order Characters score of a term in a title: greedy, no backtracking.
-std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &title)
+std::optional<int> subsequenceScore(const FoldedView &term, const FoldedView &title)
 {
     if (term.isEmpty())
         return std::nullopt;
@@ -354,14 +409,14 @@ std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &ti
     return int(std::max<qsizetype>(1, matched * 99 / span));
 }
 
-template <typename Hay> std::optional<int> score(const FoldedText &term, Hay &haystack)
+template <typename Hay> std::optional<int> score(const FoldedView &term, Hay &haystack)
 {
-    const FoldedText &trigger = haystack.trigger();
+    const FoldedView &trigger = haystack.trigger();
     if (!trigger.isEmpty() && trigger.text() == term.text())
         return 1000;
     if (!trigger.isEmpty() && trigger.startsWith(term))
         return 900;
-    const FoldedText &title = haystack.title();
+    const FoldedView &title = haystack.title();
     if (title.startsWith(term))
         return 800;
     for (const Range &word : haystack.titleWords()) {
@@ -512,30 +567,37 @@ bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 namespace SnippetSearch {
 
 // One snippet of an Index: its summary and everything the ranking reads of it, folded once.
+// A library's worth of these stays in memory: each part is kept at its exact size.
 struct PreparedSnippet
 {
     explicit PreparedSnippet(const SnippetSummary &from)
         : summary(from)
+        , trigger(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger)
+        , title(summary.title, summary.title)
+        , bodyAscii(isAsciiText(summary.body))
     {
-        trigger.foldKept(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger);
-        title.foldKept(summary.title, summary.title);
-        wordsOf(title, words);
-        tags.resize(size_t(summary.tags.size()));
+        std::vector<Range> titleWords;
+        wordsOf(title.view(), titleWords);
+        wordCount = qint32(titleWords.size());
+        words = std::make_unique<Range[]>(titleWords.size());
+        std::copy(titleWords.begin(), titleWords.end(), words.get());
+        tags = std::make_unique<KeptText[]>(size_t(summary.tags.size()));
         for (qsizetype t = 0; t < summary.tags.size(); ++t)
-            tags[size_t(t)].foldKept(summary.tags[t], summary.tags[t]);
-        bodyAscii = isAsciiText(summary.body);
+            tags[size_t(t)] = KeptText(summary.tags[t], summary.tags[t]);
         if (!bodyAscii)
-            body.foldKept(summary.body, summary.body);
+            body = KeptText(summary.body, summary.body);
     }
 
     SnippetSummary summary;
-    FoldedText trigger;
-    FoldedText title;
-    std::vector<Range> words;
-    std::vector<FoldedText> tags;
+    KeptText trigger;
+    KeptText title;
+    std::unique_ptr<Range[]> words;
+    qint32 wordCount = 0;
     bool bodyAscii = true;
+    // As many as the summary's tags.
+    std::unique_ptr<KeptText[]> tags;
     // Only for a body with non-ASCII text; an ASCII body is searched in place.
-    FoldedText body;
+    KeptText body;
 };
 
 } // namespace SnippetSearch
@@ -551,17 +613,17 @@ public:
     {
     }
 
-    const FoldedText &trigger() const { return m_snippet.trigger; }
-    const FoldedText &title() const { return m_snippet.title; }
-    const std::vector<Range> &titleWords() const { return m_snippet.words; }
-    qsizetype tagCount() const { return qsizetype(m_snippet.tags.size()); }
-    const FoldedText &tag(qsizetype i) const { return m_snippet.tags[size_t(i)]; }
+    FoldedView trigger() const { return m_snippet.trigger.view(); }
+    FoldedView title() const { return m_snippet.title.view(); }
+    std::span<const Range> titleWords() const { return {m_snippet.words.get(), size_t(m_snippet.wordCount)}; }
+    qsizetype tagCount() const { return m_snippet.summary.tags.size(); }
+    FoldedView tag(qsizetype i) const { return m_snippet.tags[size_t(i)].view(); }
 
-    bool bodyContains(const FoldedText &term) const
+    bool bodyContains(const FoldedView &term) const
     {
         if (m_snippet.bodyAscii)
             return term.isAscii() && asciiContains(m_snippet.summary.body, term.text());
-        return m_snippet.body.contains(term);
+        return m_snippet.body.view().contains(term);
     }
 
 private:
