@@ -579,11 +579,15 @@ struct PreparedSnippet
         std::vector<Range> titleWords;
         wordsOf(title.view(), titleWords);
         wordCount = qint32(titleWords.size());
-        words = std::make_unique<Range[]>(titleWords.size());
-        std::copy(titleWords.begin(), titleWords.end(), words.get());
-        tags = std::make_unique<KeptText[]>(size_t(summary.tags.size()));
+        if (wordCount > 0) {
+            words = std::make_unique<Range[]>(titleWords.size());
+            std::copy(titleWords.begin(), titleWords.end(), words.get());
+        }
+        // at(), not [], which would give this summary a copy of the list of its own.
+        if (!summary.tags.isEmpty())
+            tags = std::make_unique<KeptText[]>(size_t(summary.tags.size()));
         for (qsizetype t = 0; t < summary.tags.size(); ++t)
-            tags[size_t(t)] = KeptText(summary.tags[t], summary.tags[t]);
+            tags[size_t(t)] = KeptText(summary.tags.at(t), summary.tags.at(t));
         if (!bodyAscii)
             body = KeptText(summary.body, summary.body);
     }
