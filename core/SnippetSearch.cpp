@@ -42,18 +42,22 @@ QStringView droppingLeadingSlash(QStringView text)
     return text;
 }
 
+bool asciiContains(QStringView text, QStringView term);
+
 // A text lower-cased and composed (NFC), with its Character boundaries, so that comparing
 // Characters under canonical equivalence becomes comparing UTF-16 units at boundaries. ASCII
 // text, by far the most common, needs neither ICU nor a boundary table: its only Character of
-// more than one unit is CR LF. A view: the text and its marks belong to a FoldedText or a
-// KeptText.
+// more than one unit is CR LF. Caseless text is ASCII kept as written and read in lower case:
+// a library's titles mostly start with a capital, and a folded copy of each doubled what they
+// cost. A view: the text and its marks belong to a FoldedText or a KeptText.
 class FoldedView
 {
 public:
     FoldedView() = default;
-    FoldedView(QStringView text, const char *marks)
+    FoldedView(QStringView text, const char *marks, bool caseless = false)
         : m_text(text)
         , m_marks(marks)
+        , m_caseless(caseless)
     {
     }
 
@@ -61,6 +65,7 @@ public:
     qsizetype size() const { return m_text.size(); }
     bool isEmpty() const { return m_text.isEmpty(); }
     bool isAscii() const { return !m_marks; }
+    bool isCaseless() const { return m_caseless; }
 
     bool isBoundary(qsizetype i) const
     {
@@ -86,7 +91,7 @@ public:
     {
         if (!m_marks) {
             const char16_t c = m_text[i].unicode();
-            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
         }
         const char32_t scalar = scalarAt(m_text, i);
         return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
@@ -99,13 +104,17 @@ public:
     bool hasPrefixAt(qsizetype at, const FoldedView &term, qsizetype limit) const
     {
         const qsizetype end = at + term.size();
-        return end <= limit && m_text.sliced(at, term.size()) == term.text() && isBoundary(end);
+        return end <= limit && hasUnitsAt(at, term.text()) && isBoundary(end);
     }
+
+    bool equals(const FoldedView &term) const { return size() == term.size() && hasUnitsAt(0, term.text()); }
 
     bool startsWith(const FoldedView &term) const { return hasPrefixAt(0, term, m_text.size()); }
 
     bool contains(const FoldedView &term) const
     {
+        if (m_caseless)
+            return term.isAscii() && asciiContains(m_text, term.text());
         qsizetype from = 0;
         while (true) {
             const qsizetype at = m_text.indexOf(term.text(), from);
@@ -118,9 +127,25 @@ public:
     }
 
 protected:
+    // Whether the units from `at` on are those of folded `units` (which fit in the text).
+    bool hasUnitsAt(qsizetype at, QStringView units) const
+    {
+        if (!m_caseless)
+            return m_text.sliced(at, units.size()) == units;
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            char16_t c = m_text[at + i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != units[i].unicode())
+                return false;
+        }
+        return true;
+    }
+
     QStringView m_text;
     // One mark per unit and one past the end, set where a Character starts; none for ASCII text.
     const char *m_marks = nullptr;
+    bool m_caseless = false;
 };
 
 // A text folded for one ranking. Buffers are kept for reuse within one ranking. Not copied: the
@@ -183,8 +208,9 @@ private:
     std::vector<char> m_boundaries;
 };
 
-// A folded text kept between rankings, as small as it goes: when folding changed nothing it
-// shares the raw text's storage (a summary's string), and ASCII text keeps no marks.
+// A folded text kept between rankings, as small as it goes: ASCII text, and any text that
+// folding leaves unchanged, shares the raw text's storage (a summary's string); ASCII text
+// keeps no marks.
 class KeptText
 {
 public:
@@ -193,6 +219,15 @@ public:
     // `raw` lies within `owner`.
     KeptText(QStringView raw, const QString &owner)
     {
+        if (raw.isEmpty())
+            return;
+        if (isAsciiText(raw)) {
+            m_storage = owner;
+            m_offset = qint32(raw.data() - owner.constData());
+            m_length = quint32(raw.size());
+            m_caseless = std::any_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+            return;
+        }
         FoldedText folded;
         folded.fold(raw);
         if (folded.isEmpty())
@@ -206,20 +241,24 @@ public:
             m_storage = owner;
             m_offset = qint32(raw.data() - owner.constData());
         }
-        m_length = qint32(folded.size());
+        m_length = quint32(folded.size());
         if (!folded.isAscii()) {
             m_marks = std::make_unique<char[]>(size_t(m_length) + 1);
-            for (qsizetype i = 0; i <= m_length; ++i)
+            for (qsizetype i = 0; i <= qsizetype(m_length); ++i)
                 m_marks[size_t(i)] = folded.isBoundary(i) ? 1 : 0;
         }
     }
 
-    FoldedView view() const { return {QStringView(m_storage).sliced(m_offset, m_length), m_marks.get()}; }
+    FoldedView view() const
+    {
+        return {QStringView(m_storage).sliced(m_offset, qsizetype(m_length)), m_marks.get(), m_caseless != 0};
+    }
 
 private:
     QString m_storage;
     qint32 m_offset = 0;
-    qint32 m_length = 0;
+    quint32 m_length : 31 = 0;
+    quint32 m_caseless : 1 = 0;
     std::unique_ptr<char[]> m_marks;
 };
 
@@ -369,13 +408,18 @@ private:
 };
 
 // Characters are short (mostly one unit): comparing them in line is much cheaper than a call
-// to the general string comparison for each position of the title.
+// to the general string comparison for each position of the title. `a` is read in lower case
+// when caseless.
+template <bool caseless>
 inline bool sameUnits(QStringView a, qsizetype aBegin, qsizetype aEnd, QStringView b, qsizetype bBegin, qsizetype bEnd)
 {
     if (aEnd - aBegin != bEnd - bBegin)
         return false;
     for (qsizetype i = 0; i < aEnd - aBegin; ++i) {
-        if (a[aBegin + i] != b[bBegin + i])
+        char16_t c = a[aBegin + i].unicode();
+        if (caseless && c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != b[bBegin + i].unicode())
             return false;
     }
     return true;
@@ -394,7 +438,8 @@ std::optional<int> subsequenceScore(const FoldedView &term, const FoldedView &ti
     for (qsizetype at = 0; at < title.size() && termAt < term.size(); ++position) {
         const qsizetype next = title.nextBoundary(at);
         const qsizetype termNext = term.nextBoundary(termAt);
-        if (sameUnits(title.text(), at, next, term.text(), termAt, termNext)) {
+        if (title.isCaseless() ? sameUnits<true>(title.text(), at, next, term.text(), termAt, termNext)
+                               : sameUnits<false>(title.text(), at, next, term.text(), termAt, termNext)) {
             if (first < 0)
                 first = position;
             last = position;
@@ -412,7 +457,7 @@ std::optional<int> subsequenceScore(const FoldedView &term, const FoldedView &ti
 template <typename Hay> std::optional<int> score(const FoldedView &term, Hay &haystack)
 {
     const FoldedView &trigger = haystack.trigger();
-    if (!trigger.isEmpty() && trigger.text() == term.text())
+    if (!trigger.isEmpty() && trigger.equals(term))
         return 1000;
     if (!trigger.isEmpty() && trigger.startsWith(term))
         return 900;

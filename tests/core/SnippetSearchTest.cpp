@@ -392,6 +392,23 @@ TEST(SnippetSearchIndex, UpdatedIndexIsTheIndexOfTheChangedLibrary)
     EXPECT_EQ(before.at(10).title, generatedLibrary(500, 3)[10].title);
 }
 
+// The index reads ASCII texts as written, in lower case: capitals in triggers, titles, words and
+// tags score as the plain ranking's folded copies do.
+TEST(SnippetSearchIndex, RanksCapitalsLikeThePlainRanking)
+{
+    const QList<SnippetSummary> library = {titled("Zed", " \t/Zip \n"), titled("ZIP Notes"), titled("Notes", "/ZIPPED"),
+        titled("X-Ray, OK"), titled("Notes", {}, {"Work", "CLI"}), titled("OK Computer", {}, {}, "Zip the FILES\r\nOK"),
+        titled("Zebra Inside Pages"), titled(QStringLiteral("Caf\u00e9 ZIP")), titled("zip"), titled("Abc", "/ABC"),
+        titled("alphabet", "/abcd"), titled("ABCD")};
+    const SnippetSearch::Index index(library);
+    for (const char *query : {"zip", "ZIP", "/zip", "zipped", "z", "ok", "ray", "x-r", "wor", "cli", "files", "e\r\no",
+             "zp", "zip notes", "abc", "ABCD", "b", "nothing"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(ids(summariesAt(index, *index.rank(QString::fromUtf8(query)))),
+            ids(SnippetSearch::rank(QString::fromUtf8(query), library)));
+    }
+}
+
 // A few changes place the new titles among the kept ones: a title equal to a kept one (in the
 // collation's terms) ties with it, and the ties fall to positions as in a fresh ranking.
 TEST(SnippetSearchIndex, ChangedTitlesTakeTheirPlaceAmongTheKeptOnes)
