@@ -634,7 +634,7 @@ struct PreparedSnippet
         for (qsizetype t = 0; t < summary.tags.size(); ++t)
             tags[size_t(t)] = KeptText(summary.tags.at(t), summary.tags.at(t));
         if (!bodyAscii)
-            body = KeptText(summary.body, summary.body);
+            body = std::make_unique<const KeptText>(summary.body, summary.body);
     }
 
     SnippetSummary summary;
@@ -646,7 +646,7 @@ struct PreparedSnippet
     // As many as the summary's tags.
     std::unique_ptr<KeptText[]> tags;
     // Only for a body with non-ASCII text; an ASCII body is searched in place.
-    KeptText body;
+    std::unique_ptr<const KeptText> body;
 };
 
 } // namespace SnippetSearch
@@ -672,7 +672,7 @@ public:
     {
         if (m_snippet.bodyAscii)
             return term.isAscii() && asciiContains(m_snippet.summary.body, term.text());
-        return m_snippet.body.view().contains(term);
+        return m_snippet.body->view().contains(term);
     }
 
 private:
