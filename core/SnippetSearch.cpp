@@ -629,10 +629,12 @@ struct PreparedSnippet
             std::copy(titleWords.begin(), titleWords.end(), words.get());
         }
         // at(), not [], which would give this summary a copy of the list of its own.
-        if (!summary.tags.isEmpty())
+        if (std::any_of(
+                summary.tags.cbegin(), summary.tags.cend(), [](const QString &tag) { return !isAsciiText(tag); })) {
             tags = std::make_unique<KeptText[]>(size_t(summary.tags.size()));
-        for (qsizetype t = 0; t < summary.tags.size(); ++t)
-            tags[size_t(t)] = KeptText(summary.tags.at(t), summary.tags.at(t));
+            for (qsizetype t = 0; t < summary.tags.size(); ++t)
+                tags[size_t(t)] = KeptText(summary.tags.at(t), summary.tags.at(t));
+        }
         if (!bodyAscii)
             body = std::make_unique<const KeptText>(summary.body, summary.body);
     }
@@ -643,7 +645,7 @@ struct PreparedSnippet
     std::unique_ptr<Range[]> words;
     qint32 wordCount = 0;
     bool bodyAscii = true;
-    // As many as the summary's tags.
+    // As many as the summary's tags, or none when they are all ASCII: those are read in place.
     std::unique_ptr<KeptText[]> tags;
     // Only for a body with non-ASCII text; an ASCII body is searched in place.
     std::unique_ptr<const KeptText> body;
@@ -666,7 +668,12 @@ public:
     FoldedView title() const { return m_snippet.title.view(); }
     std::span<const Range> titleWords() const { return {m_snippet.words.get(), size_t(m_snippet.wordCount)}; }
     qsizetype tagCount() const { return m_snippet.summary.tags.size(); }
-    FoldedView tag(qsizetype i) const { return m_snippet.tags[size_t(i)].view(); }
+    FoldedView tag(qsizetype i) const
+    {
+        if (!m_snippet.tags)
+            return {m_snippet.summary.tags.at(i), nullptr, true};
+        return m_snippet.tags[size_t(i)].view();
+    }
 
     bool bodyContains(const FoldedView &term) const
     {
