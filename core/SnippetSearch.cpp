@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -40,18 +42,127 @@ QStringView droppingLeadingSlash(QStringView text)
     return text;
 }
 
+bool asciiContains(QStringView text, QStringView term);
+
 // A text lower-cased and composed (NFC), with its Character boundaries, so that comparing
 // Characters under canonical equivalence becomes comparing UTF-16 units at boundaries. ASCII
 // text, by far the most common, needs neither ICU nor a boundary table: its only Character of
-// more than one unit is CR LF. Buffers are kept for reuse within one ranking.
-class FoldedText
+// more than one unit is CR LF. Caseless text is ASCII kept as written and read in lower case:
+// a library's titles mostly start with a capital, and a folded copy of each doubled what they
+// cost. A view: the text and its marks belong to a FoldedText or a KeptText.
+class FoldedView
 {
 public:
+    FoldedView() = default;
+    FoldedView(QStringView text, const char *marks, bool caseless = false)
+        : m_text(text)
+        , m_marks(marks)
+        , m_caseless(caseless)
+    {
+    }
+
+    QStringView text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isAscii() const { return !m_marks; }
+    bool isCaseless() const { return m_caseless; }
+
+    bool isBoundary(qsizetype i) const
+    {
+        if (i <= 0 || i >= m_text.size())
+            return true;
+        if (!m_marks)
+            return !(m_text[i - 1] == u'\r' && m_text[i] == u'\n');
+        return m_marks[i] != 0;
+    }
+
+    // The offset where the Character that starts at i ends.
+    qsizetype nextBoundary(qsizetype i) const
+    {
+        if (!m_marks)
+            return (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n') ? i + 2 : i + 1;
+        do {
+            ++i;
+        } while (i < m_text.size() && !m_marks[i]);
+        return i;
+    }
+
+    bool isLetterOrNumberAt(qsizetype i) const
+    {
+        if (!m_marks) {
+            const char16_t c = m_text[i].unicode();
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        }
+        const char32_t scalar = scalarAt(m_text, i);
+        return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
+    }
+
+    bool isWhiteSpaceAt(qsizetype i) const { return Unicode::isWhiteSpace(scalarAt(m_text, i)); }
+
+    // Whether the Characters from `at` on begin with the term's, the match ending at or before
+    // `limit`.
+    bool hasPrefixAt(qsizetype at, const FoldedView &term, qsizetype limit) const
+    {
+        const qsizetype end = at + term.size();
+        return end <= limit && hasUnitsAt(at, term.text()) && isBoundary(end);
+    }
+
+    bool equals(const FoldedView &term) const { return size() == term.size() && hasUnitsAt(0, term.text()); }
+
+    bool startsWith(const FoldedView &term) const { return hasPrefixAt(0, term, m_text.size()); }
+
+    bool contains(const FoldedView &term) const
+    {
+        if (m_caseless)
+            return term.isAscii() && asciiContains(m_text, term.text());
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype at = m_text.indexOf(term.text(), from);
+            if (at < 0)
+                return false;
+            if (isBoundary(at) && isBoundary(at + term.size()))
+                return true;
+            from = at + 1;
+        }
+    }
+
+protected:
+    // Whether the units from `at` on are those of folded `units` (which fit in the text).
+    bool hasUnitsAt(qsizetype at, QStringView units) const
+    {
+        if (!m_caseless)
+            return m_text.sliced(at, units.size()) == units;
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            char16_t c = m_text[at + i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != units[i].unicode())
+                return false;
+        }
+        return true;
+    }
+
+    QStringView m_text;
+    // One mark per unit and one past the end, set where a Character starts; none for ASCII text.
+    const char *m_marks = nullptr;
+    bool m_caseless = false;
+};
+
+// A text folded for one ranking. Buffers are kept for reuse within one ranking. Not copied: the
+// view would read the other's buffers.
+class FoldedText : public FoldedView
+{
+public:
+    FoldedText() = default;
+    FoldedText(const FoldedText &) = delete;
+    FoldedText &operator=(const FoldedText &) = delete;
+    FoldedText(FoldedText &&) noexcept = default;
+    FoldedText &operator=(FoldedText &&) noexcept = default;
+
     void fold(QStringView raw)
     {
-        m_boundaries.clear();
+        m_marks = nullptr;
         if (isAsciiText(raw)) {
-            m_ascii = true;
             if (std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
                 m_text = raw;
                 return;
@@ -67,91 +178,21 @@ public:
         }
         m_storage = Unicode::nfc(Unicode::lowercased(raw));
         m_text = m_storage;
-        m_ascii = isAsciiText(m_text);
-        if (!m_ascii)
+        if (!isAsciiText(m_text))
             markBoundaries();
-    }
-
-    // As fold(), but the result owns its text: `raw` lies within `owner`, whose storage is shared
-    // when folding changes nothing. Copies stay valid, so the result can be kept.
-    void foldKept(QStringView raw, const QString &owner)
-    {
-        fold(raw);
-        if (m_text.data() == raw.data() && m_text.size() == raw.size() && !raw.isEmpty()) {
-            m_storage = owner;
-            m_text = QStringView(m_storage).sliced(raw.data() - owner.constData(), raw.size());
-        }
     }
 
     // Takes a slice of text that is folded already (a word of the folded query).
     void adoptFolded(QStringView folded)
     {
-        m_boundaries.clear();
+        m_marks = nullptr;
         m_text = folded;
-        m_ascii = isAsciiText(folded);
-        if (!m_ascii)
+        if (!isAsciiText(folded))
             markBoundaries();
     }
 
-    QStringView text() const { return m_text; }
-    qsizetype size() const { return m_text.size(); }
-    bool isEmpty() const { return m_text.isEmpty(); }
-    bool isAscii() const { return m_ascii; }
-
-    bool isBoundary(qsizetype i) const
-    {
-        if (i <= 0 || i >= m_text.size())
-            return true;
-        if (m_ascii)
-            return !(m_text[i - 1] == u'\r' && m_text[i] == u'\n');
-        return m_boundaries[size_t(i)] != 0;
-    }
-
-    // The offset where the Character that starts at i ends.
-    qsizetype nextBoundary(qsizetype i) const
-    {
-        if (m_ascii)
-            return (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n') ? i + 2 : i + 1;
-        do {
-            ++i;
-        } while (i < m_text.size() && !m_boundaries[size_t(i)]);
-        return i;
-    }
-
-    bool isLetterOrNumberAt(qsizetype i) const
-    {
-        if (m_ascii) {
-            const char16_t c = m_text[i].unicode();
-            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-        }
-        const char32_t scalar = scalarAt(m_text, i);
-        return Unicode::isAlphabetic(scalar) || Unicode::isNumeric(scalar);
-    }
-
-    bool isWhiteSpaceAt(qsizetype i) const { return Unicode::isWhiteSpace(scalarAt(m_text, i)); }
-
-    // Whether the Characters from `at` on begin with the term's, the match ending at or before
-    // `limit`.
-    bool hasPrefixAt(qsizetype at, const FoldedText &term, qsizetype limit) const
-    {
-        const qsizetype end = at + term.size();
-        return end <= limit && m_text.sliced(at, term.size()) == term.text() && isBoundary(end);
-    }
-
-    bool startsWith(const FoldedText &term) const { return hasPrefixAt(0, term, m_text.size()); }
-
-    bool contains(const FoldedText &term) const
-    {
-        qsizetype from = 0;
-        while (true) {
-            const qsizetype at = m_text.indexOf(term.text(), from);
-            if (at < 0)
-                return false;
-            if (isBoundary(at) && isBoundary(at + term.size()))
-                return true;
-            from = at + 1;
-        }
-    }
+    // Whether the text is the folding's own (not the raw text unchanged).
+    bool isStored() const { return !m_text.isEmpty() && m_text.data() == m_storage.constData(); }
 
 private:
     void markBoundaries()
@@ -160,12 +201,65 @@ private:
         for (QStringView character : Unicode::graphemes(m_text))
             m_boundaries[size_t(character.data() - m_text.data())] = 1;
         m_boundaries[size_t(m_text.size())] = 1;
+        m_marks = m_boundaries.data();
     }
 
     QString m_storage;
-    QStringView m_text;
-    bool m_ascii = true;
     std::vector<char> m_boundaries;
+};
+
+// A folded text kept between rankings, as small as it goes: ASCII text, and any text that
+// folding leaves unchanged, shares the raw text's storage (a summary's string); ASCII text
+// keeps no marks.
+class KeptText
+{
+public:
+    KeptText() = default;
+
+    // `raw` lies within `owner`.
+    KeptText(QStringView raw, const QString &owner)
+    {
+        if (raw.isEmpty())
+            return;
+        if (isAsciiText(raw)) {
+            m_storage = owner;
+            m_offset = qint32(raw.data() - owner.constData());
+            m_length = quint32(raw.size());
+            m_caseless = std::any_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+            return;
+        }
+        FoldedText folded;
+        folded.fold(raw);
+        if (folded.isEmpty())
+            return;
+        // Folding through ICU makes a new string even when nothing changed.
+        // The folding's buffer has room to grow; the copy kept has none.
+        if (folded.isStored() && folded.text() != raw) {
+            m_storage = folded.text().toString();
+            m_offset = 0;
+        } else {
+            m_storage = owner;
+            m_offset = qint32(raw.data() - owner.constData());
+        }
+        m_length = quint32(folded.size());
+        if (!folded.isAscii()) {
+            m_marks = std::make_unique<char[]>(size_t(m_length) + 1);
+            for (qsizetype i = 0; i <= qsizetype(m_length); ++i)
+                m_marks[size_t(i)] = folded.isBoundary(i) ? 1 : 0;
+        }
+    }
+
+    FoldedView view() const
+    {
+        return {QStringView(m_storage).sliced(m_offset, qsizetype(m_length)), m_marks.get(), m_caseless != 0};
+    }
+
+private:
+    QString m_storage;
+    qint32 m_offset = 0;
+    quint32 m_length : 31 = 0;
+    quint32 m_caseless : 1 = 0;
+    std::unique_ptr<char[]> m_marks;
 };
 
 // Whether ASCII text contains a lower-case ASCII term, ignoring ASCII case, at Character
@@ -209,14 +303,15 @@ bool asciiContains(QStringView text, QStringView term)
     return false;
 }
 
+// Offsets in one title or query: 32 bits halve what every snippet keeps of its title's words.
 struct Range
 {
-    qsizetype begin;
-    qsizetype end;
+    qint32 begin;
+    qint32 end;
 };
 
 // The title cut into words at every Character that is neither a letter nor a number.
-void wordsOf(const FoldedText &text, std::vector<Range> &words)
+void wordsOf(const FoldedView &text, std::vector<Range> &words)
 {
     words.clear();
     qsizetype start = -1;
@@ -225,12 +320,12 @@ void wordsOf(const FoldedText &text, std::vector<Range> &words)
         if (inWord && start < 0)
             start = i;
         else if (!inWord && start >= 0) {
-            words.push_back({start, i});
+            words.push_back({qint32(start), qint32(i)});
             start = -1;
         }
     }
     if (start >= 0)
-        words.push_back({start, text.size()});
+        words.push_back({qint32(start), qint32(text.size())});
 }
 
 // The normalised form of one summary. Each field is built on first use, since most summaries
@@ -280,7 +375,7 @@ public:
 
     // Whether the body contains the term. A body of ASCII text, the common case, is searched in
     // place: bodies are long, and lower-casing a copy of each one cost more than the search.
-    bool bodyContains(const FoldedText &term)
+    bool bodyContains(const FoldedView &term)
     {
         if (once(BodyChecked))
             m_bodyAscii = isAsciiText(m_summary->body);
@@ -313,20 +408,25 @@ private:
 };
 
 // Characters are short (mostly one unit): comparing them in line is much cheaper than a call
-// to the general string comparison for each position of the title.
+// to the general string comparison for each position of the title. `a` is read in lower case
+// when caseless.
+template <bool caseless>
 inline bool sameUnits(QStringView a, qsizetype aBegin, qsizetype aEnd, QStringView b, qsizetype bBegin, qsizetype bEnd)
 {
     if (aEnd - aBegin != bEnd - bBegin)
         return false;
     for (qsizetype i = 0; i < aEnd - aBegin; ++i) {
-        if (a[aBegin + i] != b[bBegin + i])
+        char16_t c = a[aBegin + i].unicode();
+        if (caseless && c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != b[bBegin + i].unicode())
             return false;
     }
     return true;
 }
 
 // The in-order Characters score of a term in a title: greedy, no backtracking.
-std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &title)
+std::optional<int> subsequenceScore(const FoldedView &term, const FoldedView &title)
 {
     if (term.isEmpty())
         return std::nullopt;
@@ -338,7 +438,8 @@ std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &ti
     for (qsizetype at = 0; at < title.size() && termAt < term.size(); ++position) {
         const qsizetype next = title.nextBoundary(at);
         const qsizetype termNext = term.nextBoundary(termAt);
-        if (sameUnits(title.text(), at, next, term.text(), termAt, termNext)) {
+        if (title.isCaseless() ? sameUnits<true>(title.text(), at, next, term.text(), termAt, termNext)
+                               : sameUnits<false>(title.text(), at, next, term.text(), termAt, termNext)) {
             if (first < 0)
                 first = position;
             last = position;
@@ -353,14 +454,14 @@ std::optional<int> subsequenceScore(const FoldedText &term, const FoldedText &ti
     return int(std::max<qsizetype>(1, matched * 99 / span));
 }
 
-template <typename Hay> std::optional<int> score(const FoldedText &term, Hay &haystack)
+template <typename Hay> std::optional<int> score(const FoldedView &term, Hay &haystack)
 {
-    const FoldedText &trigger = haystack.trigger();
-    if (!trigger.isEmpty() && trigger.text() == term.text())
+    const FoldedView &trigger = haystack.trigger();
+    if (!trigger.isEmpty() && trigger.equals(term))
         return 1000;
     if (!trigger.isEmpty() && trigger.startsWith(term))
         return 900;
-    const FoldedText &title = haystack.title();
+    const FoldedView &title = haystack.title();
     if (title.startsWith(term))
         return 800;
     for (const Range &word : haystack.titleWords()) {
@@ -394,12 +495,12 @@ struct Query
             if (!space && start < 0)
                 start = i;
             else if (space && start >= 0) {
-                ranges.push_back({start, i});
+                ranges.push_back({qint32(start), qint32(i)});
                 start = -1;
             }
         }
         if (start >= 0)
-            ranges.push_back({start, whole.size()});
+            ranges.push_back({qint32(start), qint32(whole.size())});
         if (ranges.size() >= 2) {
             words.resize(ranges.size());
             for (size_t w = 0; w < ranges.size(); ++w)
@@ -511,32 +612,43 @@ bool usedBefore(const SnippetSummary &a, const SnippetSummary &b)
 namespace SnippetSearch {
 
 // One snippet of an Index: its summary and everything the ranking reads of it, folded once.
+// A library's worth of these stays in memory: each part is kept at its exact size.
 struct PreparedSnippet
 {
     explicit PreparedSnippet(const SnippetSummary &from)
         : summary(from)
-        , titleKey(Unicode::localeSortKey(summary.title))
+        , trigger(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger)
+        , title(summary.title, summary.title)
+        , bodyAscii(isAsciiText(summary.body))
     {
-        trigger.foldKept(droppingLeadingSlash(Unicode::trimmedWhiteSpace(summary.trigger)), summary.trigger);
-        title.foldKept(summary.title, summary.title);
-        wordsOf(title, words);
-        tags.resize(size_t(summary.tags.size()));
-        for (qsizetype t = 0; t < summary.tags.size(); ++t)
-            tags[size_t(t)].foldKept(summary.tags[t], summary.tags[t]);
-        bodyAscii = isAsciiText(summary.body);
+        std::vector<Range> titleWords;
+        wordsOf(title.view(), titleWords);
+        wordCount = qint32(titleWords.size());
+        if (wordCount > 0) {
+            words = std::make_unique<Range[]>(titleWords.size());
+            std::copy(titleWords.begin(), titleWords.end(), words.get());
+        }
+        // at(), not [], which would give this summary a copy of the list of its own.
+        if (std::any_of(
+                summary.tags.cbegin(), summary.tags.cend(), [](const QString &tag) { return !isAsciiText(tag); })) {
+            tags = std::make_unique<KeptText[]>(size_t(summary.tags.size()));
+            for (qsizetype t = 0; t < summary.tags.size(); ++t)
+                tags[size_t(t)] = KeptText(summary.tags.at(t), summary.tags.at(t));
+        }
         if (!bodyAscii)
-            body.foldKept(summary.body, summary.body);
+            body = std::make_unique<const KeptText>(summary.body, summary.body);
     }
 
     SnippetSummary summary;
-    FoldedText trigger;
-    FoldedText title;
-    std::vector<Range> words;
-    std::vector<FoldedText> tags;
+    KeptText trigger;
+    KeptText title;
+    std::unique_ptr<Range[]> words;
+    qint32 wordCount = 0;
     bool bodyAscii = true;
+    // As many as the summary's tags, or none when they are all ASCII: those are read in place.
+    std::unique_ptr<KeptText[]> tags;
     // Only for a body with non-ASCII text; an ASCII body is searched in place.
-    FoldedText body;
-    QCollatorSortKey titleKey;
+    std::unique_ptr<const KeptText> body;
 };
 
 } // namespace SnippetSearch
@@ -552,17 +664,22 @@ public:
     {
     }
 
-    const FoldedText &trigger() const { return m_snippet.trigger; }
-    const FoldedText &title() const { return m_snippet.title; }
-    const std::vector<Range> &titleWords() const { return m_snippet.words; }
-    qsizetype tagCount() const { return qsizetype(m_snippet.tags.size()); }
-    const FoldedText &tag(qsizetype i) const { return m_snippet.tags[size_t(i)]; }
+    FoldedView trigger() const { return m_snippet.trigger.view(); }
+    FoldedView title() const { return m_snippet.title.view(); }
+    std::span<const Range> titleWords() const { return {m_snippet.words.get(), size_t(m_snippet.wordCount)}; }
+    qsizetype tagCount() const { return m_snippet.summary.tags.size(); }
+    FoldedView tag(qsizetype i) const
+    {
+        if (!m_snippet.tags)
+            return {m_snippet.summary.tags.at(i), nullptr, true};
+        return m_snippet.tags[size_t(i)].view();
+    }
 
-    bool bodyContains(const FoldedText &term) const
+    bool bodyContains(const FoldedView &term) const
     {
         if (m_snippet.bodyAscii)
             return term.isAscii() && asciiContains(m_snippet.summary.body, term.text());
-        return m_snippet.body.contains(term);
+        return m_snippet.body->view().contains(term);
     }
 
 private:
@@ -677,6 +794,7 @@ Index::Index(const QList<SnippetSummary> &summaries)
     m_entries.reserve(size_t(summaries.size()));
     for (const SnippetSummary &summary : summaries)
         m_entries.push_back(std::make_shared<const PreparedSnippet>(summary));
+    rankTitles({});
     order();
 }
 
@@ -684,6 +802,8 @@ Index Index::updated(const QList<SnippetSummary> &changed, const QList<QUuid> &r
 {
     Index next;
     next.m_entries = m_entries;
+    // Whether each entry of `next` is one of this index's, kept: its title rank still orders it.
+    std::vector<char> kept(m_entries.size(), 1);
     QHash<QUuid, size_t> positions;
     positions.reserve(qsizetype(m_entries.size()));
     for (size_t i = 0; i < m_entries.size(); ++i)
@@ -692,17 +812,135 @@ Index Index::updated(const QList<SnippetSummary> &changed, const QList<QUuid> &r
         auto entry = std::make_shared<const PreparedSnippet>(summary);
         if (const auto found = positions.constFind(summary.id); found != positions.cend()) {
             next.m_entries[*found] = std::move(entry);
+            kept[*found] = 0;
         } else {
             positions.insert(summary.id, next.m_entries.size());
             next.m_entries.push_back(std::move(entry));
+            kept.push_back(0);
         }
+    }
+    // The kept entries' old ranks, by their positions in `next` (-1 for a new entry).
+    std::vector<qint32> oldRanks(next.m_entries.size(), -1);
+    for (size_t i = 0; i < m_titleRank.size(); ++i) {
+        if (kept[i])
+            oldRanks[i] = m_titleRank[i];
     }
     if (!removed.isEmpty()) {
         const QSet<QUuid> gone(removed.cbegin(), removed.cend());
-        std::erase_if(next.m_entries, [&](const auto &entry) { return gone.contains(entry->summary.id); });
+        size_t out = 0;
+        for (size_t i = 0; i < next.m_entries.size(); ++i) {
+            if (gone.contains(next.m_entries[i]->summary.id))
+                continue;
+            next.m_entries[out] = std::move(next.m_entries[i]);
+            oldRanks[out] = oldRanks[i];
+            ++out;
+        }
+        next.m_entries.resize(out);
+        oldRanks.resize(out);
     }
+    next.rankTitles(oldRanks);
     next.order();
     return next;
+}
+
+void Index::rankTitles(const std::vector<qint32> &oldRanks)
+{
+    const size_t n = m_entries.size();
+    std::vector<qsizetype> fresh;
+    std::vector<qsizetype> kept;
+    for (size_t i = 0; i < n; ++i)
+        (oldRanks.empty() || oldRanks[i] < 0 ? fresh : kept).push_back(qsizetype(i));
+    m_titleRank.assign(n, 0);
+    // Titles ranked by their collation keys, made for the ranking and dropped after it: a key
+    // is several times the size of a rank. Equal keys share a rank, so that equal titles fall to
+    // their positions, as in the ranking's stable sorts. Many changes rank every title again.
+    if (kept.empty() || fresh.size() * 8 > n) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (const auto &entry : m_entries)
+            keys.push_back(Unicode::localeSortKey(entry->summary.title));
+        std::vector<qsizetype> byTitle(n);
+        for (size_t i = 0; i < n; ++i)
+            byTitle[i] = qsizetype(i);
+        std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+        qint32 rank = 0;
+        for (size_t r = 0; r < n; ++r) {
+            if (r > 0 && keys[size_t(byTitle[r])].compare(keys[size_t(byTitle[r - 1])]) != 0)
+                ++rank;
+            m_titleRank[size_t(byTitle[r])] = rank;
+        }
+        return;
+    }
+
+    // A few changes: the kept titles stay in their order, and each new one is placed among them
+    // by keys made for the comparisons it needs.
+    std::stable_sort(
+        kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) { return oldRanks[size_t(a)] < oldRanks[size_t(b)]; });
+    struct Placed
+    {
+        qsizetype position;
+        QCollatorSortKey key;
+        size_t before; // the first kept title not ordered before this one
+        bool equalsBefore;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(fresh.size());
+    for (qsizetype position : fresh) {
+        QCollatorSortKey key = Unicode::localeSortKey(m_entries[size_t(position)]->summary.title);
+        size_t low = 0, high = kept.size();
+        std::optional<int> atLow;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            const int c = Unicode::localeSortKey(m_entries[size_t(kept[middle])]->summary.title).compare(key);
+            if (c < 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+                atLow = c;
+            }
+        }
+        // `atLow` is the comparison with kept[low] when the search made it; otherwise make it.
+        if (low < kept.size() && !atLow)
+            atLow = Unicode::localeSortKey(m_entries[size_t(kept[low])]->summary.title).compare(key);
+        const bool equal = low < kept.size() && *atLow == 0;
+        placed.push_back({position, std::move(key), low, equal});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.before != b.before)
+            return a.before < b.before;
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.position < b.position;
+    });
+
+    // One merged walk numbers the ranks: a rank goes up between two titles that differ.
+    qint32 rank = -1;
+    size_t p = 0;
+    const Placed *previousPlaced = nullptr;
+    for (size_t k = 0; k <= kept.size(); ++k) {
+        for (; p < placed.size() && placed[p].before == k; ++p) {
+            const bool same
+                = previousPlaced && previousPlaced->before == k && previousPlaced->key.compare(placed[p].key) == 0;
+            if (!same)
+                ++rank;
+            m_titleRank[size_t(placed[p].position)] = rank;
+            previousPlaced = &placed[p];
+        }
+        if (k == kept.size())
+            break;
+        const qsizetype position = kept[k];
+        bool same;
+        if (previousPlaced && previousPlaced->before == k)
+            same = previousPlaced->equalsBefore;
+        else
+            same = k > 0 && oldRanks[size_t(kept[k - 1])] == oldRanks[size_t(position)];
+        if (!same || rank < 0)
+            ++rank;
+        m_titleRank[size_t(position)] = rank;
+        previousPlaced = nullptr;
+    }
 }
 
 const SnippetSummary &Index::at(qsizetype position) const
@@ -722,21 +960,10 @@ QList<SnippetSummary> Index::summaries() const
 void Index::order()
 {
     const size_t n = m_entries.size();
-    // Titles ranked once by their collation keys; equal keys share a rank, so that equal titles
-    // fall to their positions, as in the ranking's stable sorts.
+    const std::vector<qint32> &titleRank = m_titleRank;
     std::vector<qsizetype> byTitle(n);
     for (size_t i = 0; i < n; ++i)
         byTitle[i] = qsizetype(i);
-    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) {
-        const int c = m_entries[size_t(a)]->titleKey.compare(m_entries[size_t(b)]->titleKey);
-        return c != 0 ? c < 0 : a < b;
-    });
-    std::vector<qsizetype> titleRank(n);
-    for (size_t r = 0; r < n; ++r) {
-        const bool sameAsPrevious = r > 0
-            && m_entries[size_t(byTitle[r])]->titleKey.compare(m_entries[size_t(byTitle[r - 1])]->titleKey) == 0;
-        titleRank[size_t(byTitle[r])] = sameAsPrevious ? titleRank[size_t(byTitle[r - 1])] : qsizetype(r);
-    }
 
     m_byUse = byTitle;
     std::sort(m_byUse.begin(), m_byUse.end(), [&](qsizetype a, qsizetype b) {

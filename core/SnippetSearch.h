@@ -26,8 +26,8 @@ std::optional<int> finalScore(const QString &query, const SnippetSummary &summar
 struct PreparedSnippet;
 
 // A library made ready for ranking the same way `rank` does, for a caller that ranks the same
-// library again and again: every snippet's searchable texts are folded once and every title's
-// collation key is made once, and the empty query's order is kept. Immutable, so one ranking
+// library again and again: every snippet's searchable texts are folded once, every title's place
+// in collation order is found once, and the empty query's order is kept. Immutable, so one ranking
 // can read it on other threads while the owner builds the next version.
 class Index
 {
@@ -59,9 +59,15 @@ public:
     static bool listsEverything(const QString &query);
 
 private:
+    // Ranks the titles in collation order into m_titleRank. `oldRanks` holds, by position, the
+    // rank an unchanged entry had in the index this one was updated from, -1 for a new one; empty
+    // when every title is new.
+    void rankTitles(const std::vector<qint32> &oldRanks);
     void order();
 
     std::vector<std::shared_ptr<const PreparedSnippet>> m_entries;
+    // Each title's place in collation order; equal titles share one.
+    std::vector<qint32> m_titleRank;
     // Positions by use count (descending), then title, then position: the order of equal scores.
     std::vector<qsizetype> m_byUse;
     // The empty query's result.

@@ -392,6 +392,61 @@ TEST(SnippetSearchIndex, UpdatedIndexIsTheIndexOfTheChangedLibrary)
     EXPECT_EQ(before.at(10).title, generatedLibrary(500, 3)[10].title);
 }
 
+// The index reads ASCII texts as written, in lower case: capitals in triggers, titles, words and
+// tags score as the plain ranking's folded copies do.
+TEST(SnippetSearchIndex, RanksCapitalsLikeThePlainRanking)
+{
+    const QList<SnippetSummary> library = {titled("Zed", " \t/Zip \n"), titled("ZIP Notes"), titled("Notes", "/ZIPPED"),
+        titled("X-Ray, OK"), titled("Notes", {}, {"Work", "CLI"}), titled("OK Computer", {}, {}, "Zip the FILES\r\nOK"),
+        titled("Zebra Inside Pages"), titled(QStringLiteral("Caf\u00e9 ZIP")), titled("zip"), titled("Abc", "/ABC"),
+        titled("alphabet", "/abcd"), titled("ABCD")};
+    const SnippetSearch::Index index(library);
+    for (const char *query : {"zip", "ZIP", "/zip", "zipped", "z", "ok", "ray", "x-r", "wor", "cli", "files", "e\r\no",
+             "zp", "zip notes", "abc", "ABCD", "b", "nothing"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(ids(summariesAt(index, *index.rank(QString::fromUtf8(query)))),
+            ids(SnippetSearch::rank(QString::fromUtf8(query), library)));
+    }
+}
+
+// A few changes place the new titles among the kept ones: a title equal to a kept one (in the
+// collation's terms) ties with it, and the ties fall to positions as in a fresh ranking.
+TEST(SnippetSearchIndex, ChangedTitlesTakeTheirPlaceAmongTheKeptOnes)
+{
+    QList<SnippetSummary> library = generatedLibrary(500, 3);
+    const SnippetSearch::Index before(library);
+    QList<SnippetSummary> changed;
+    SnippetSummary sameTitle = library[20];
+    sameTitle.id = QUuid::createUuid();
+    sameTitle.title = sameTitle.title.toUpper();
+    changed.append(sameTitle);
+    SnippetSummary edited = library[30];
+    edited.title = library[40].title;
+    edited.useCount = library[40].useCount;
+    edited.lastUsedAt = library[40].lastUsedAt;
+    changed.append(edited);
+    SnippetSummary first = library[50];
+    first.title = QStringLiteral("!");
+    changed.append(first);
+    changed.append(titled(QStringLiteral("\u00dcber alles"), {}, {}, QStringLiteral("zebrafish")));
+    changed.append(titled(QStringLiteral("\uffff last"), {}, {}, QStringLiteral("zebrafish")));
+
+    const SnippetSearch::Index after = before.updated(changed, {library[41].id});
+    library.append(sameTitle);
+    library[30] = edited;
+    library[50] = first;
+    library.append(changed[3]);
+    library.append(changed[4]);
+    library.removeAt(41);
+    EXPECT_EQ(ids(after.summaries()), ids(library));
+    const SnippetSearch::Index fresh(library);
+    for (const QString &query : {QString(), QStringLiteral("e"), QStringLiteral("zebrafish")}) {
+        SCOPED_TRACE(query.toStdString());
+        EXPECT_EQ(ids(summariesAt(after, *after.rank(query))), ids(SnippetSearch::rank(query, library)));
+        EXPECT_EQ(ids(summariesAt(after, *after.rank(query))), ids(summariesAt(fresh, *fresh.rank(query))));
+    }
+}
+
 TEST(SnippetSearchIndex, ACancelledRankingAnswersNothing)
 {
     const SnippetSearch::Index index(generatedLibrary(2000, 5));
