@@ -208,7 +208,8 @@ std::optional<int> AppDelegate::build()
             AppSettings *settings = services.settings;
             DirectPasteMonitor *directPaste = services.directPaste;
             window->setOnboardingSheetFactory([settings, directPaste](QWidget *parent) -> QDialog * {
-                return new OnboardingView(settings, directPaste, OnboardingModel::defaultSample(),
+                return new OnboardingView(
+                    settings, directPaste, OnboardingModel::defaultSample(),
                     [] { HelpPages::open(HelpPages::Page::directPaste); }, parent);
             });
             return window;

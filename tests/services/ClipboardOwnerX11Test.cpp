@@ -199,8 +199,7 @@ TEST_F(ClipboardOwnerX11Test, ACaptureFromAGtk3WindowHasLfLineEnds)
             QStringLiteral("--window")});
     ASSERT_TRUE(gtk.waitReady());
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                      QString::number(gtk.window)}),
+                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(gtk.window)}),
         0);
     ASSERT_EVENTUALLY(windows.current() && windows.current()->pid == gtk.pid);
 
