@@ -184,16 +184,16 @@ std::optional<int> AppDelegate::build()
         WindowRouter::libraryWindowId, [borrower](const WindowRouter::Services &services) -> QWidget * {
             if (!services.library)
                 return nullptr;
-            SnippetLibrary &library = *services.library;
+            SnippetLibrary *library = services.library;
             // The template test loads the clipboard only when asked, through the shared borrower.
             const ClipboardReader readClipboard = [borrower](std::function<void(std::optional<QString>)> done) {
                 if (!borrower)
                     return done(std::nullopt);
                 borrower->currentText(std::move(done));
             };
-            auto *window = new LibraryWindowView(library, services.requests, services.settings, nullptr,
-                [&library, readClipboard](Snippet *snippet, const QList<SnippetFolder *> &) -> QWidget * {
-                    return new SnippetEditorView(snippet, library, readClipboard);
+            auto *window = new LibraryWindowView(*library, services.requests, services.settings, nullptr,
+                [library, readClipboard](Snippet *snippet, const QList<SnippetFolder *> &) -> QWidget * {
+                    return new SnippetEditorView(snippet, *library, readClipboard);
                 });
             WindowRequests *requests = services.requests;
             window->setScratchpadSheetFactory(
