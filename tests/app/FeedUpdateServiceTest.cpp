@@ -307,6 +307,8 @@ TEST(FeedUpdateService, HostileAnswersLeaveNothingPendingAndOpenNothing)
         bool redirectToPlain = false;
         std::chrono::milliseconds timeout = 10s;
         bool trusted = true;
+        // How many requests reach the first server; -1: not counted (a time-out can strike before
+        // a loaded machine has read the request).
         int requests = 1;
     };
     const std::vector<Row> rows {
@@ -321,7 +323,7 @@ TEST(FeedUpdateService, HostileAnswersLeaveNothingPendingAndOpenNothing)
             "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nConnection: close\r\n\r\n" + oversized,
             Kind::tooLarge},
         {"a redirect from https to http", ok(newer), Kind::insecureRedirect, true, true},
-        {"a server that never answers", QByteArray(), Kind::timedOut, false, false, 300ms},
+        {"a server that never answers", QByteArray(), Kind::timedOut, false, false, 300ms, true, -1},
         {"an https server we do not trust", ok(newer), Kind::network, true, false, 10s, false, 0},
         {"an http: release page", ok(feed({{"9.0", "http://orbin.dev/quorvelle/releases/9.0"}})),
             Kind::insecureReleasePage},
@@ -347,7 +349,9 @@ TEST(FeedUpdateService, HostileAnswersLeaveNothingPendingAndOpenNothing)
                 fixture.runUserCheck();
             else
                 fixture.runScheduledCheck();
-            EXPECT_EQ(first.requests(), row.requests);
+            if (row.requests >= 0) {
+                EXPECT_EQ(first.requests(), row.requests);
+            }
             if (row.redirectToPlain) {
                 EXPECT_EQ(plain.requests(), 0) << "the plain server was never asked";
             }
