@@ -6,19 +6,13 @@
 #include "app/UpdateService.h"
 #include "core/AppSettings.h"
 #include "core/WindowRequests.h"
-#include "kit/TestRun.h"
-#include "resources/AppTranslation.h"
 #include "tests/support/RenderPalettes.h"
+#include "tests/support/RenderSession.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QIcon>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -36,36 +30,23 @@ private:
     bool m_automatic = true;
 };
 
+// The window is already shown; each tab asks for its own size.
 bool save(QWidget *widget, const QString &path)
 {
     widget->adjustSize();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-    const QPixmap pixmap = widget->grab();
-    const bool ok = pixmap.save(path, "PNG");
-    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
-    return ok;
+    RenderSession::settle();
+    return RenderSession::writePng(widget, path);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TestRun::markAsTestRun();
+    RenderSession::begin();
     QApplication app(argc, argv);
-    if (!AppTranslation::install(app)) {
-        std::fputs("the English translation could not be loaded\n", stderr);
+    const auto output = RenderSession::setUp(app);
+    if (!output)
         return 1;
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
-    const QString scale = args.value(2, QStringLiteral("1"));
-    QDir().mkpath(out);
 
     QTemporaryDir folder;
     QSettings preferences(folder.filePath(QStringLiteral("Quorvelle.conf")), QSettings::IniFormat);
@@ -86,8 +67,7 @@ int main(int argc, char **argv)
     for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         QApplication::setPalette(
             theme == QLatin1String("light") ? RenderPalettes::lightPalette() : RenderPalettes::darkPalette());
-        const QString suffix = QStringLiteral("-%1@%2x.png").arg(theme, scale);
-        auto path = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
+        auto path = [&](const QString &name) { return output->file(name, theme); };
 
         SettingsWindow::Dependencies dependencies {
             {&settings, [&updates] { return &updates; }, &requests, nullptr, [] {}, {}, {},

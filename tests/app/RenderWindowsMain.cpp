@@ -11,71 +11,20 @@
 #include "core/QuorvelleStore.h"
 #include "core/ScratchpadController.h"
 #include "core/WindowRequests.h"
-#include "kit/TestRun.h"
 #include "platform/DesktopTrust.h"
-#include "resources/AppTranslation.h"
+#include "tests/support/RenderPalettes.h"
+#include "tests/support/RenderSession.h"
 #include "widgets/OnboardingView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <cstdio>
-
 namespace {
-
-QPalette lightPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf7));
-    p.setColor(QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::AlternateBase, QColor(0xef, 0xef, 0xf1));
-    p.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::PlaceholderText, QColor(0x1d, 0x1d, 0x1f, 110));
-    p.setColor(QPalette::Button, QColor(0xfb, 0xfb, 0xfc));
-    p.setColor(QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::ToolTipText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Mid, QColor(0xc8, 0xc8, 0xcc));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f, 90));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f, 90));
-    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xee, 0xee, 0xf0));
-    return p;
-}
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Base, QColor(0x1a, 0x1a, 0x1c));
-    p.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x30));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::PlaceholderText, QColor(0xee, 0xee, 0xf0, 110));
-    p.setColor(QPalette::Button, QColor(0x36, 0x36, 0x3a));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x34));
-    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x56));
-    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4e));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xee, 0xee, 0xf0, 90));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xee, 0xee, 0xf0, 90));
-    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x2e, 0x2e, 0x32));
-    return p;
-}
 
 class FixedTrust final : public DesktopTrust
 {
@@ -95,18 +44,14 @@ public:
     std::optional<QString> version;
 };
 
+// Shown first so that the banners lay out, then sized to what they asked for.
 bool save(QWidget *widget, const QString &path)
 {
     widget->show();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
+    RenderSession::settle();
     widget->adjustSize();
     QApplication::processEvents();
-    const QPixmap pixmap = widget->grab();
-    const bool ok = pixmap.save(path, "PNG");
-    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
+    const bool ok = RenderSession::writePng(widget, path);
     widget->hide();
     return ok;
 }
@@ -115,19 +60,11 @@ bool save(QWidget *widget, const QString &path)
 
 int main(int argc, char **argv)
 {
-    TestRun::markAsTestRun();
+    RenderSession::begin();
     QApplication app(argc, argv);
-    if (!AppTranslation::install(app)) {
-        std::fputs("the English translation could not be loaded\n", stderr);
+    const auto output = RenderSession::setUp(app);
+    if (!output)
         return 1;
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
-    const QString scale = args.value(2, QStringLiteral("1"));
-    QDir().mkpath(out);
 
     QTemporaryDir folder;
     auto container = QuorvelleStore::makeContainer(true);
@@ -137,9 +74,9 @@ int main(int argc, char **argv)
     AppSettings settings(&preferences);
     bool ok = true;
     for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        QApplication::setPalette(theme == QLatin1String("light") ? lightPalette() : darkPalette());
-        const QString suffix = QStringLiteral("-%1@%2x.png").arg(theme, scale);
-        auto file = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
+        QApplication::setPalette(
+            theme == QLatin1String("light") ? RenderPalettes::lightPalette() : RenderPalettes::darkPalette());
+        auto file = [&](const QString &name) { return output->file(name, theme); };
 
         auto scratchpad = ScratchpadController::create((*container)->mainContext(), std::chrono::milliseconds(500));
         if (!scratchpad)

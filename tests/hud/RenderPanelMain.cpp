@@ -11,66 +11,17 @@
 #include "hud/HUDRootView.h"
 #include "hud/QuickLauncherView.h"
 #include "hud/ToastModel.h"
-#include "kit/TestRun.h"
-#include "resources/AppTranslation.h"
+#include "tests/support/RenderPalettes.h"
+#include "tests/support/RenderSession.h"
 #include "widgets/VariablePrompt.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
 #include <QLineEdit>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
-
-QPalette lightPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf7));
-    p.setColor(QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::AlternateBase, QColor(0xef, 0xef, 0xf1));
-    p.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::PlaceholderText, QColor(0x1d, 0x1d, 0x1f, 110));
-    p.setColor(QPalette::Button, QColor(0xfb, 0xfb, 0xfc));
-    p.setColor(QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::ToolTipText, QColor(0x1d, 0x1d, 0x1f));
-    p.setColor(QPalette::Mid, QColor(0xc8, 0xc8, 0xcc));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f, 90));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f, 90));
-    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xee, 0xee, 0xf0));
-    return p;
-}
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Base, QColor(0x1a, 0x1a, 0x1c));
-    p.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x30));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::PlaceholderText, QColor(0xee, 0xee, 0xf0, 110));
-    p.setColor(QPalette::Button, QColor(0x36, 0x36, 0x3a));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x34));
-    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xf0));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x56));
-    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4e));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xee, 0xee, 0xf0, 90));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xee, 0xee, 0xf0, 90));
-    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x2e, 0x2e, 0x32));
-    return p;
-}
 
 SnippetSummary snippet(
     const QString &title, const QString &trigger, const QStringList &tags, const QString &body, bool mono, int uses)
@@ -120,37 +71,15 @@ QList<SnippetSummary> library()
     };
 }
 
-bool save(QWidget *widget, const QString &path)
-{
-    widget->show();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-    const QPixmap pixmap = widget->grab();
-    const bool ok = pixmap.save(path, "PNG");
-    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TestRun::markAsTestRun();
+    RenderSession::begin();
     QApplication app(argc, argv);
-    // The texts as the application shows them, counted ones in their English forms.
-    if (!AppTranslation::install(app)) {
-        std::fputs("the English translation could not be loaded\n", stderr);
+    const auto output = RenderSession::setUp(app);
+    if (!output)
         return 1;
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
-    const QString scale = args.value(2, QStringLiteral("1"));
-    QDir().mkpath(out);
 
     auto container = QuorvelleStore::makeContainer(true);
     if (!container) {
@@ -159,10 +88,9 @@ int main(int argc, char **argv)
     }
     bool ok = true;
     for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        const QPalette palette = theme == QLatin1String("light") ? lightPalette() : darkPalette();
-        QApplication::setPalette(palette);
-        const QString suffix = QStringLiteral("-%1@%2x.png").arg(theme, scale);
-        auto file = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
+        QApplication::setPalette(
+            theme == QLatin1String("light") ? RenderPalettes::lightPalette() : RenderPalettes::darkPalette());
+        auto file = [&](const QString &name) { return output->file(name, theme); };
 
         auto scratchpad = ScratchpadController::create((*container)->mainContext(), std::chrono::milliseconds(500));
         if (!scratchpad)
@@ -176,30 +104,30 @@ int main(int argc, char **argv)
         model.present(HUDMode::launcher);
         model.refreshResults();
         model.setSelectedIndex(1);
-        ok &= save(&root, file("launcher"));
+        ok &= RenderSession::showAndSave(&root, file("launcher"));
 
         model.setQuery(QStringLiteral("docker"));
         root.launcher()->searchField()->setText(model.query());
-        ok &= save(&root, file("launcher-search"));
+        ok &= RenderSession::showAndSave(&root, file("launcher-search"));
 
         model.setQuery(QStringLiteral("kubernetes"));
         root.launcher()->searchField()->setText(model.query());
-        ok &= save(&root, file("launcher-no-match"));
+        ok &= RenderSession::showAndSave(&root, file("launcher-no-match"));
 
         model.setSnippets({});
         model.present(HUDMode::launcher);
-        ok &= save(&root, file("launcher-empty"));
+        ok &= RenderSession::showAndSave(&root, file("launcher-empty"));
         model.setSnippets(library());
 
         model.present(HUDMode::scratchpad);
         (*scratchpad)
             ->setText(QStringLiteral("Release checklist\n\n- [x] Tag v0.1.0\n- [ ] Publish notes\n\tTabs, CRLF and "
                                      "émoji 👩‍💻 stay as typed.\n"));
-        ok &= save(&root, file("scratchpad"));
+        ok &= RenderSession::showAndSave(&root, file("scratchpad"));
 
         model.setPasteAvailable(false);
         (*scratchpad)->setText(QString());
-        ok &= save(&root, file("scratchpad-empty-copy-only"));
+        ok &= RenderSession::showAndSave(&root, file("scratchpad-empty-copy-only"));
         model.setPasteAvailable(true);
 
         const QString body
@@ -210,14 +138,14 @@ int main(int argc, char **argv)
         prompt->setValue(QStringLiteral("customer_name"), QStringLiteral("Ada"));
         model.present(HUDMode::launcher);
         model.beginPrompt(prompt);
-        ok &= save(&root, file("prompt"));
+        ok &= RenderSession::showAndSave(&root, file("prompt"));
         root.hide();
 
         ToastModel toastModel;
         CaptureToastView toast(toastModel);
         toastModel.setMessage(QStringLiteral("Saved to scratchpad"));
         toast.adjustSize();
-        ok &= save(&toast, file("toast"));
+        ok &= RenderSession::showAndSave(&toast, file("toast"));
         toast.hide();
         (*scratchpad)->setText(QString());
         (void)(*scratchpad)->saveNow();

@@ -7,41 +7,22 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "core/SnippetLibrary.h"
-#include "kit/TestRun.h"
 #include "library/LibraryWindowView.h"
-#include "resources/AppTranslation.h"
+#include "tests/support/RenderPalettes.h"
+#include "tests/support/RenderSession.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
 #include <QLineEdit>
-#include <QStyleFactory>
-
-#include <cstdio>
 
 namespace {
 
+// The shared palettes with a stronger placeholder, as these pictures were first drawn.
 QPalette palette(bool dark)
 {
-    const QColor text = dark ? QColor(0xee, 0xee, 0xf0) : QColor(0x1d, 0x1d, 0x1f);
-    QPalette p;
-    p.setColor(QPalette::Window, dark ? QColor(0x24, 0x24, 0x27) : QColor(0xf6, 0xf6, 0xf7));
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, dark ? QColor(0x1a, 0x1a, 0x1c) : QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::AlternateBase, dark ? QColor(0x2c, 0x2c, 0x30) : QColor(0xef, 0xef, 0xf1));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::PlaceholderText, QColor(text.red(), text.green(), text.blue(), 120));
-    p.setColor(QPalette::Button, dark ? QColor(0x36, 0x36, 0x3a) : QColor(0xfb, 0xfb, 0xfc));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Mid, dark ? QColor(0x50, 0x50, 0x56) : QColor(0xc8, 0xc8, 0xcc));
-    if (dark) {
-        p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4e));
-        p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    }
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(text.red(), text.green(), text.blue(), 90));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(text.red(), text.green(), text.blue(), 90));
+    QPalette p = dark ? RenderPalettes::darkPalette() : RenderPalettes::lightPalette();
+    QColor placeholder = p.color(QPalette::Text);
+    placeholder.setAlpha(120);
+    p.setColor(QPalette::PlaceholderText, placeholder);
     return p;
 }
 
@@ -83,42 +64,21 @@ void fill(SnippetLibrary &library)
     (void)library.save();
 }
 
-bool save(QWidget *widget, const QString &path)
-{
-    widget->show();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-    const QPixmap pixmap = widget->grab();
-    const bool ok = pixmap.save(path, "PNG");
-    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TestRun::markAsTestRun();
+    RenderSession::begin();
     QApplication app(argc, argv);
-    if (!AppTranslation::install(app)) {
-        std::fputs("the English translation could not be loaded\n", stderr);
+    const auto output = RenderSession::setUp(app);
+    if (!output)
         return 1;
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
-    const QString scale = args.value(2, QStringLiteral("1"));
-    QDir().mkpath(out);
 
     bool ok = true;
     for (const bool dark : {false, true}) {
         QApplication::setPalette(palette(dark));
-        const QString suffix
-            = QStringLiteral("-%1@%2x.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), scale);
-        auto file = [&](const QString &name) { return out + QStringLiteral("/library-") + name + suffix; };
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        auto file = [&](const QString &name) { return output->file(QStringLiteral("library-") + name, theme); };
 
         {
             auto container = QuorvelleStore::makeContainer(true);
@@ -127,19 +87,19 @@ int main(int argc, char **argv)
             SnippetLibrary library((*container)->mainContext());
             LibraryWindowView window(library, nullptr, nullptr);
             window.resize(1080, 640);
-            ok &= save(&window, file("empty"));
+            ok &= RenderSession::showAndSave(&window, file("empty"));
             fill(library);
             window.state().refresh();
             const SnippetFolder *support = window.state().folders().value(1);
             window.state().setSidebarSelection(LibrarySelection::folder(support->uuid()));
             window.state().setSelectedSnippetId(window.state().visibleSnippets().value(1)->uuid());
-            ok &= save(&window, file("folder"));
+            ok &= RenderSession::showAndSave(&window, file("folder"));
             window.state().setSidebarSelection(LibrarySelection::tag(QStringLiteral("support")));
             window.searchField()->setText(QStringLiteral("kubernetes"));
-            ok &= save(&window, file("no-match"));
+            ok &= RenderSession::showAndSave(&window, file("no-match"));
             window.searchField()->clear();
             window.state().setSidebarSelection(LibrarySelection::all());
-            ok &= save(&window, file("all"));
+            ok &= RenderSession::showAndSave(&window, file("all"));
             window.hide();
         }
     }

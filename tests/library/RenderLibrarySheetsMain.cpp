@@ -9,90 +9,30 @@
 #include "core/SnippetFolder.h"
 #include "core/SnippetLibrary.h"
 #include "core/WindowRequests.h"
-#include "kit/TestRun.h"
 #include "library/SaveScratchpadSnippetSheet.h"
 #include "library/SnippetEditorModel.h"
 #include "library/SnippetEditorView.h"
 #include "library/TemplateFieldSheet.h"
 #include "library/TemplateTestSheet.h"
-#include "resources/AppTranslation.h"
+#include "tests/support/RenderPalettes.h"
+#include "tests/support/RenderSession.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QToolButton>
 
 #include <cstdio>
 
-namespace {
-
-// The palettes of the panel's pictures, so that the windows are seen beside it.
-QPalette palette(bool dark)
-{
-    const QColor text = dark ? QColor(0xee, 0xee, 0xf0) : QColor(0x1d, 0x1d, 0x1f);
-    QColor faint = text;
-    faint.setAlpha(110);
-    QColor disabled = text;
-    disabled.setAlpha(90);
-    QPalette p;
-    p.setColor(QPalette::Window, dark ? QColor(0x24, 0x24, 0x27) : QColor(0xf6, 0xf6, 0xf7));
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, dark ? QColor(0x1a, 0x1a, 0x1c) : QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::AlternateBase, dark ? QColor(0x2c, 0x2c, 0x30) : QColor(0xef, 0xef, 0xf1));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::PlaceholderText, faint);
-    p.setColor(QPalette::Button, dark ? QColor(0x36, 0x36, 0x3a) : QColor(0xfb, 0xfb, 0xfc));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, dark ? QColor(0x30, 0x30, 0x34) : QColor(0xff, 0xff, 0xff));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Mid, dark ? QColor(0x50, 0x50, 0x56) : QColor(0xc8, 0xc8, 0xcc));
-    if (dark) {
-        p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4e));
-        p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    }
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
-    p.setColor(QPalette::Disabled, QPalette::Button, dark ? QColor(0x2e, 0x2e, 0x32) : QColor(0xee, 0xee, 0xf0));
-    return p;
-}
-
-bool save(QWidget *widget, const QString &path)
-{
-    widget->show();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-    const QPixmap pixmap = widget->grab();
-    const bool ok = pixmap.save(path, "PNG");
-    std::fprintf(stderr, "%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), pixmap.width(), pixmap.height());
-    return ok;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    TestRun::markAsTestRun();
+    RenderSession::begin();
     QApplication app(argc, argv);
-    if (!AppTranslation::install(app)) {
-        std::fputs("the English translation could not be loaded\n", stderr);
+    const auto output = RenderSession::setUp(app);
+    if (!output)
         return 1;
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    const QString out = args.value(1, QStringLiteral("docs/screenshots"));
-    const QString scale = args.value(2, QStringLiteral("1"));
-    QDir().mkpath(out);
 
     auto container = QuorvelleStore::makeContainer(true);
     if (!container) {
@@ -116,10 +56,9 @@ int main(int argc, char **argv)
         = [](auto done) { done(QStringLiteral("Order #A-1042 — tracking 1Z999AA10123456784")); };
     bool ok = true;
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(palette(dark));
-        const QString suffix
-            = QStringLiteral("-%1@%2x.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), scale);
-        auto file = [&](const QString &name) { return out + QLatin1Char('/') + name + suffix; };
+        QApplication::setPalette(dark ? RenderPalettes::darkPalette() : RenderPalettes::lightPalette());
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        auto file = [&](const QString &name) { return output->file(name, theme); };
 
         QWidget window;
         window.setWindowTitle(QStringLiteral("Library"));
@@ -127,7 +66,7 @@ int main(int argc, char **argv)
         auto *editor = new SnippetEditorView(snippet, library, clipboard, &window);
         editor->resize(window.size());
         editor->setShowingDetails(true);
-        ok &= save(&window, file("library-editor"));
+        ok &= RenderSession::showAndSave(&window, file("library-editor"));
 
         auto *field = new TemplateFieldSheet(&window);
         field->nameField()->setText(QStringLiteral("meeting"));
@@ -135,14 +74,14 @@ int main(int argc, char **argv)
         field->kindPicker()->setCurrentIndex(2);
         field->model()->setKind(TemplateFieldDraft::Kind::Choice);
         field->choicesField()->setPlainText(QStringLiteral("planning session\ncheck-in\nretro"));
-        ok &= save(field, file("library-field-sheet"));
+        ok &= RenderSession::showAndSave(field, file("library-field-sheet"));
         delete field;
 
         auto *test = new TemplateTestSheet(editor->model()->makeTestRun(), clipboard, &window);
         test->model()->setValue(test->model()->variables().first(), QStringLiteral("Ada"));
         if (auto *line = qobject_cast<QLineEdit *>(test->input(QStringLiteral("customer_name"))))
             line->setText(QStringLiteral("Ada"));
-        ok &= save(test, file("library-test-sheet"));
+        ok &= RenderSession::showAndSave(test, file("library-test-sheet"));
         delete test;
 
         const QString clipBody = QStringLiteral("Review the following change for correctness, edge cases, and naming. "
@@ -151,7 +90,7 @@ int main(int argc, char **argv)
             TemplateTestRun::make(clipBody, QDateTime::currentDateTime(), QTimeZone::systemTimeZone()), clipboard,
             &window);
         clipTest->loadClipboardButton()->click();
-        ok &= save(clipTest, file("library-test-sheet-clipboard"));
+        ok &= RenderSession::showAndSave(clipTest, file("library-test-sheet-clipboard"));
         delete clipTest;
 
         WindowRequests requests;
@@ -160,7 +99,7 @@ int main(int argc, char **argv)
         requests.setPendingScratchpadSnippet(draft);
         auto *sheet = new SaveScratchpadSnippetSheet(
             draft, requests, [](const QString &, const QString &) {}, &window);
-        ok &= save(sheet, file("library-save-sheet"));
+        ok &= RenderSession::showAndSave(sheet, file("library-save-sheet"));
         delete sheet;
     }
     return ok ? 0 : 1;

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QPalette>
 
-// The light and dark palettes the windows' pictures are drawn in (the panel's render program
-// keeps its own copy of the same colours).
+// The light and dark palettes the pictures of the panel and the windows are drawn in, so that
+// they are seen side by side.
 namespace RenderPalettes {
 
 inline QPalette lightPalette()
