@@ -150,6 +150,15 @@ int main(int argc, char **argv)
             (void)ranked;
             return elapsed;
         });
+        const SnippetSearch::Index index(summaries);
+        const double prepared = fastest(7, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const std::optional<std::vector<qsizetype>> ranked = index.rank(query);
+            const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+            (void)ranked;
+            return elapsed;
+        });
         LibraryWindowState alone(*big.library, nullptr, nullptr);
         const double stateOnly = fastest(7, [&] {
             alone.setSearchText(QString());
@@ -168,6 +177,10 @@ int main(int argc, char **argv)
         });
         const QByteArray label = "keystroke to list, 10k \"" + query.toUtf8() + "\" vs ranking alone";
         printRatio(label.constData(), keystroke, ranking, 1.3);
+        const QByteArray preparedLabel
+            = "  the same keystroke vs the prepared index's ranking \"" + query.toUtf8() + "\"";
+        std::printf("%-52s %9.3f ms / %9.3f ms = %6.2fx\n", preparedLabel.constData(), keystroke, prepared,
+            keystroke / prepared);
         const QByteArray stateLabel = "  of it the window state, 10k \"" + query.toUtf8() + "\" vs ranking";
         printRatio(stateLabel.constData(), stateOnly, ranking, 1.3);
         const QByteArray modelLabel = "  with the list model, 10k \"" + query.toUtf8() + "\" vs ranking";

@@ -101,7 +101,7 @@ void LibraryWindowState::setSelectedSnippetId(const std::optional<QUuid> &id)
         if (Snippet *selected = found ? *found : nullptr) {
             for (auto signal :
                 {&Snippet::titleChanged, &Snippet::triggerChanged, &Snippet::bodyChanged, &Snippet::tagsChanged}) {
-                m_selectedEdits.append(connect(selected, signal, this, [this] { m_scopedSummaries.clear(); }));
+                m_selectedEdits.append(connect(selected, signal, this, [this] { dropScopedIndex(); }));
             }
         }
     }
@@ -299,34 +299,52 @@ QList<Snippet *> LibraryWindowState::scopedSnippets() const
     return scoped;
 }
 
+void LibraryWindowState::dropScopedIndex()
+{
+    m_scopedIndex.reset();
+    m_indexedSnippets.clear();
+    m_rankedPositions.reset();
+}
+
 void LibraryWindowState::recomputeVisible()
 {
     if (m_scopedStale) {
         m_scoped = scopedSnippets();
-        m_scopedSummaries.clear();
-        m_scopedById.clear();
+        dropScopedIndex();
         m_scopedStale = false;
     }
 
     if (!isSearching()) {
         m_visible = m_scoped;
+        m_rankedPositions.reset();
     } else {
-        // Made once per scope and library, not per keystroke.
-        if (m_scopedSummaries.isEmpty() && !m_scoped.isEmpty()) {
-            m_scopedSummaries.reserve(m_scoped.size());
-            m_scopedById.reserve(m_scoped.size());
+        if (!m_scopedIndex) {
+            QList<SnippetSummary> summaries;
+            summaries.reserve(m_scoped.size());
+            QHash<QUuid, Snippet *> byId;
+            byId.reserve(m_scoped.size());
             for (Snippet *snippet : std::as_const(m_scoped)) {
-                if (!m_scopedById.contains(snippet->uuid()))
-                    m_scopedById.insert(snippet->uuid(), snippet);
-                m_scopedSummaries.append(snippet->summary());
+                byId.insert(snippet->uuid(), byId.value(snippet->uuid(), snippet));
+                summaries.append(snippet->summary());
             }
+            m_scopedIndex.emplace(summaries);
+            m_indexedSnippets.reserve(size_t(m_scoped.size()));
+            for (const Snippet *snippet : std::as_const(m_scoped))
+                m_indexedSnippets.push_back(byId.value(snippet->uuid()));
         }
+        const std::vector<qsizetype> *within
+            = m_rankedPositions && SnippetSearch::Index::narrows(m_searchText, m_rankedQuery) ? &*m_rankedPositions
+                                                                                              : nullptr;
+        std::optional<std::vector<qsizetype>> positions = m_scopedIndex->rank(m_searchText, within);
         QList<Snippet *> ranked;
-        for (const SnippetSummary &summary : SnippetSearch::rank(m_searchText, m_scopedSummaries)) {
-            if (Snippet *snippet = m_scopedById.value(summary.id))
-                ranked.append(snippet);
+        if (positions) {
+            ranked.reserve(qsizetype(positions->size()));
+            for (const qsizetype position : *positions)
+                ranked.append(m_indexedSnippets[size_t(position)]);
         }
         m_visible = ranked;
+        m_rankedQuery = m_searchText;
+        m_rankedPositions = std::move(positions);
     }
     emit visibleSnippetsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
+#include "core/SnippetSearch.h"
 #include "core/WindowRequests.h"
 #include "library/LibrarySelection.h"
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AppSettings;
 class SnippetLibrary;
@@ -132,6 +134,7 @@ signals:
 
 private:
     void scheduleRefresh();
+    void dropScopedIndex();
     void recomputeVisible();
     QList<Snippet *> scopedSnippets() const;
     void serveRequests();
@@ -158,8 +161,13 @@ private:
     // The scope's list before the search, kept while neither the library nor the scope changes,
     // so a keystroke costs the ranking and not a new sort by title.
     QList<Snippet *> m_scoped;
-    QList<SnippetSummary> m_scopedSummaries;
-    QHash<QUuid, Snippet *> m_scopedById;
+    // The scope folded for ranking once per scope and library, not per keystroke; each
+    // position's snippet (the first of its id, as the ranking answers by id).
+    std::optional<SnippetSearch::Index> m_scopedIndex;
+    std::vector<Snippet *> m_indexedSnippets;
+    // The last ranking over m_scopedIndex: a query that extends it ranks only its matches.
+    QString m_rankedQuery;
+    std::optional<std::vector<qsizetype>> m_rankedPositions;
     bool m_scopedStale = true;
     // The editor types into the selected snippet: its edits make the summaries stale.
     QList<QMetaObject::Connection> m_selectedEdits;

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/LibraryExporter.h"
+#include "core/SnippetSearch.h"
 #include "kit/InboxPayload.h"
 #include "tests/support/Eventually.h"
 
@@ -637,4 +638,41 @@ TEST_F(LibraryFixture, ASearchFindsWhatTheEditorJustTyped)
     s->setTitle(QStringLiteral("Otherwise"));
     state().setSearchText(QStringLiteral("Othe"));
     EXPECT_EQ(visibleTitles().size(), 2);
+}
+
+// Typing narrows the last ranking and backspacing widens it again; a save between keystrokes
+// brings its snippet into the next one. Each step ranks as the plain ranking of the scope does.
+TEST_F(LibraryFixture, TypingForwardBackAndAcrossASaveRanksAsTheScopeDoes)
+{
+    for (const char *title : {"Deploy server", "Deploy release", "Debug build", "Weekly report"})
+        snippet(QString::fromUtf8(title));
+    commit();
+    // A second state, never searching, holds the scope in its order.
+    LibraryWindowState scope(*m_library, nullptr, nullptr);
+    const auto ranked = [&scope](const QString &query) {
+        QList<SnippetSummary> summaries;
+        for (const Snippet *s : scope.visibleSnippets())
+            summaries.append(s->summary());
+        QStringList titles;
+        for (const SnippetSummary &summary : SnippetSearch::rank(query, summaries))
+            titles.append(summary.title);
+        return titles;
+    };
+    const struct
+    {
+        QString typed;
+        QString addedBefore;
+    } steps[] = {{"d", {}}, {"de", {}}, {"dep", {}}, {"de", {}}, {"dep", {}}, {"depl", "Deploy notes"}, {"deplo", {}},
+        {"", {}}, {"deploy", {}}, {"deploy r", {}}, {"d", {}}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        if (!step.addedBefore.isEmpty()) {
+            snippet(step.addedBefore);
+            commit();
+            scope.refresh();
+        }
+        state().setSearchText(step.typed);
+        EXPECT_FALSE(visibleTitles().isEmpty());
+        EXPECT_EQ(visibleTitles(), ranked(step.typed));
+    }
 }
