@@ -1,7 +1,8 @@
 // The library window in the real application on Xvfb with jwm: what lands while it is open shows
-// in its list, and the panel's new-snippet request opens it with one new snippet, served once.
-// The list is read as a screen reader reads it, through AT-SPI.
+// in its list, the panel's new-snippet request opens it with one new snippet, served once, and the
+// quit keeps the editor's typed tags. The window is read as a screen reader reads it, through AT-SPI.
 #include "tests/app/AppProcess.h"
+#include "tests/support/TargetProcess.h"
 
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
@@ -18,6 +19,9 @@
 #include <csignal>
 
 namespace {
+
+// Starting a target beside the sanitized application on a loaded machine: a bound against a hang.
+constexpr int startBound = 60000;
 
 QString runXdotool(const QStringList &arguments)
 {
@@ -90,6 +94,33 @@ protected:
             presser.kill();
         return presser.exitCode() == 0;
     }
+    // The texts of the objects of that name that hold text.
+    QStringList textsOf(const QString &name)
+    {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py"),
+                QStringLiteral("--text"), name});
+        if (!reader.waitForFinished(30000))
+            reader.kill();
+        return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The non-empty screen rectangles of the objects of that name.
+    QList<QRect> allExtentsOf(const QString &name)
+    {
+        QList<QRect> found;
+        for (const QString &line : accessibleNames(true)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.value(0) != name)
+                continue;
+            const QStringList box = parts.value(1).split(QLatin1Char(' '));
+            const QRect rect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt());
+            if (rect.width() > 0 && rect.height() > 0)
+                found << rect;
+        }
+        return found;
+    }
     // The screen rectangle of the last object of that name with a non-empty one.
     QRect extentsOf(const QString &name)
     {
@@ -117,6 +148,27 @@ protected:
                 if (snippet->folder())
                     order.insert(snippet->title(), snippet->sortIndex());
         return order;
+    }
+
+    // The stored snippets' bodies and tags, by title.
+    QMap<QString, std::pair<QString, QStringList>> storedSnippets()
+    {
+        QMap<QString, std::pair<QString, QStringList>> stored;
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return stored;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        if (snippets)
+            for (const Snippet *snippet : *snippets)
+                stored.insert(snippet->title(), {snippet->body(), snippet->tags()});
+        return stored;
+    }
+
+    void clickAt(const QPoint &point)
+    {
+        runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+            QString::number(point.y())});
+        runXdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
 
     QStringList storedTitles()
@@ -255,4 +307,91 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
     EXPECT_TRUE(waitUntil([&] { return storedOrder() == expected; })) << qPrintable(app->output());
     app->signal(SIGTERM);
     EXPECT_TRUE(app->waitForExit());
+}
+
+TEST_F(LibraryWindowEndToEnd, ACaptureLandingWhileTheWindowIsOpenAppearsInItsList)
+{
+    {
+        QSettings preferences(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("captureDestination"), QStringLiteral("inbox"));
+        preferences.sync();
+    }
+    setOnboardingDone(false);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Search snippets")); }))
+        << "the window's controls are not read through AT-SPI";
+
+    TargetProcess target({});
+    ASSERT_TRUE(target.waitReady(startBound));
+    const QString selected = QStringLiteral("Captured while open");
+    target.setText(QStringLiteral("before ") + selected);
+    ASSERT_TRUE(target.select(7, int(selected.size()), true));
+    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(target.window)});
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Saved to Captured folder")); }))
+        << qPrintable(app->output());
+    // Listed without any user action.
+    EXPECT_TRUE(waitUntil([&] { return accessibleNames().contains(selected); }))
+        << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    EXPECT_TRUE(libraryWindowShows());
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
+}
+
+TEST_F(LibraryWindowEndToEnd, TheQuitKeepsTheEditorsTypedTags)
+{
+    {
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        ModelContext &context = container.value()->mainContext();
+        SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
+        context.insert(
+            Snippet::create(QStringLiteral("Tagged at quit"), QString(), QStringLiteral("text"), {}, true, 0, work));
+        ASSERT_TRUE(context.save().hasValue());
+    }
+    setOnboardingDone(false);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    const auto onboardingShows = [&] {
+        const QStringList names = accessibleNames();
+        return names.contains(QStringLiteral("Done")) || names.contains(QStringLiteral("Continue without access"));
+    };
+    ASSERT_TRUE(waitUntil(onboardingShows)) << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    EXPECT_TRUE(pressAccessible(QStringLiteral("Done")) || pressAccessible(QStringLiteral("Continue without access")));
+    ASSERT_TRUE(waitUntil([&] { return !onboardingShows(); }));
+
+    QRect folder;
+    ASSERT_TRUE(waitUntil([&] { return !(folder = extentsOf(QStringLiteral("Work"))).isEmpty(); }));
+    clickAt(folder.center());
+    QRect row;
+    ASSERT_TRUE(waitUntil([&] { return !(row = extentsOf(QStringLiteral("Tagged at quit"))).isEmpty(); }));
+    clickAt(row.center());
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Details")); }))
+        << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    // The editor's field (its label is narrower), right of the sidebar's "Tags" heading; shown with
+    // the details.
+    QRect title;
+    ASSERT_TRUE(waitUntil([&] { return !(title = extentsOf(QStringLiteral("Title"))).isEmpty(); }));
+    QRect tags;
+    const auto editorTags = [&] {
+        tags = QRect();
+        for (const QRect &rect : allExtentsOf(QStringLiteral("Tags")))
+            if (rect.left() >= title.left() && rect.width() > tags.width())
+                tags = rect;
+        return !tags.isEmpty();
+    };
+    EXPECT_TRUE(pressAccessible(QStringLiteral("Details")));
+    ASSERT_TRUE(waitUntil(editorTags)) << qPrintable(accessibleNames(true).join(QLatin1Char('|')));
+    clickAt(tags.center());
+    // Typed and left in the field: no Return, no focus change before the quit.
+    runXdotool({QStringLiteral("type"), QStringLiteral("alpha, beta")});
+    ASSERT_TRUE(waitUntil([&] { return textsOf(QStringLiteral("Tags")).contains(QStringLiteral("alpha, beta")); }))
+        << qPrintable(accessibleNames(true).join(QLatin1Char('|')));
+    app->signal(SIGTERM);
+    ASSERT_TRUE(app->waitForExit());
+    EXPECT_EQ(storedSnippets().value(QStringLiteral("Tagged at quit")).second,
+        (QStringList {QStringLiteral("alpha"), QStringLiteral("beta")}));
 }

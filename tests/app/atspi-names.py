@@ -2,8 +2,9 @@
 # Prints the accessible name of every object of the running Quorvelle application, one a line,
 # as a screen reader meets them through AT-SPI; with --extents, each followed by a tab and its
 # screen rectangle (x y width height); with --press NAME, runs the first action of the first
-# object of that name, as a screen reader's user would. Exits 1 when the application (or the
-# object to press) is not found.
+# object of that name, as a screen reader's user would; with --text NAME, prints the text of every
+# object of that name that holds text. Exits 1 when the application (or the object to press) is
+# not found.
 import sys
 
 import pyatspi
@@ -24,6 +25,22 @@ def press(node, depth, name):
     except Exception:
         pass
     return False
+
+
+def texts(node, depth, name, out):
+    if node is None or depth > 60:
+        return
+    try:
+        if node.name == name:
+            try:
+                text = node.queryText()
+                out.append(text.getText(0, -1))
+            except NotImplementedError:
+                pass
+        for i in range(node.childCount):
+            texts(node.getChildAtIndex(i), depth + 1, name, out)
+    except Exception:
+        pass
 
 
 def walk(node, depth, out):
@@ -47,6 +64,7 @@ def walk(node, depth, out):
 
 extents = "--extents" in sys.argv[1:]
 pressed = sys.argv[sys.argv.index("--press") + 1] if "--press" in sys.argv[1:] else None
+texted = sys.argv[sys.argv.index("--text") + 1] if "--text" in sys.argv[1:] else None
 names = []
 found = False
 for app in pyatspi.Registry.getDesktop(0):
@@ -54,6 +72,9 @@ for app in pyatspi.Registry.getDesktop(0):
         if app is not None and "quorvelle" in (app.name or "").lower():
             if pressed is not None:
                 found = found or press(app, 0, pressed)
+            elif texted is not None:
+                found = True
+                texts(app, 0, texted, names)
             else:
                 found = True
                 walk(app, 0, names)
