@@ -526,7 +526,7 @@ void AppCoordinator::perform(const HUDCommand &command)
         model.moveSelection(command.value);
         break;
     case Kind::insertResult:
-        if (command.value >= 0 && command.value < model.results().size()) {
+        if (command.value >= 0 && command.value < model.resultCount()) {
             model.setSelectedIndex(command.value);
             insertSelected(!model.isPasteAvailable());
         }
