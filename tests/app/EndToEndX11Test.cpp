@@ -34,6 +34,14 @@ QString runXdotool(const QStringList &arguments)
 // Starting a target beside the sanitized application on a loaded machine: a bound against a hang.
 constexpr int startBound = 60000;
 
+// Whether the Quick Insert panel is on screen.
+bool panelShown()
+{
+    return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("^Quick Insert$")})
+                .isEmpty();
+}
+
 std::function<bool(const QMap<QString, QByteArray> &)> restoredTo(const QByteArray &text)
 {
     return [text](const QMap<QString, QByteArray> &formats) {
@@ -53,6 +61,19 @@ protected:
         preferences.sync();
         environment = sandbox.environment(&bus);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+
+    // Pushes the "Signature block" snippet with the built tool and waits until the application took it.
+    void pushSignature(AppRun &app)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(builtProgram(QStringLiteral("quorvelle")),
+            {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0);
+        ASSERT_TRUE(waitUntil([&] { return app.output().contains(QStringLiteral("Added snippet")); }))
+            << qPrintable(app.output());
     }
 
     std::unique_ptr<AppRun> startApplication()
@@ -132,14 +153,7 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
 {
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(builtProgram(QStringLiteral("quorvelle")),
-        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
-        << qPrintable(app->output());
+    ASSERT_NO_FATAL_FAILURE(pushSignature(*app));
 
     TargetProcess target({});
     ASSERT_TRUE(target.waitReady(startBound));
@@ -149,11 +163,7 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-    ASSERT_TRUE(waitUntil([&] {
-        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Quick Insert$")})
-                    .isEmpty();
-    })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
     runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
@@ -181,11 +191,7 @@ TEST_F(EndToEnd, ACaptureWithThePanelOpenTakesTheTargetsSelectionNeverThePanelsT
     runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-    ASSERT_TRUE(waitUntil([&] {
-        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Quick Insert$")})
-                    .isEmpty();
-    })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     // A query typed and selected in the panel's own field, which then owns the selection and
     // would take a copy keystroke through the panel's grab.
     runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("panelquery")});
@@ -211,14 +217,7 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
 {
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(builtProgram(QStringLiteral("quorvelle")),
-        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
-        << qPrintable(app->output());
+    ASSERT_NO_FATAL_FAILURE(pushSignature(*app));
     const QString root = runXdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"),
                                         QStringLiteral("--name"), QStringLiteral("")})
                              .section(u'\n', 0, 0);
@@ -249,11 +248,7 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
 
         const qsizetype outputBefore = app->output().size();
         runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-        ASSERT_TRUE(waitUntil([&] {
-            return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("^Quick Insert$")})
-                        .isEmpty();
-        })) << qPrintable(app->output());
+        ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
         runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
         if (c.meanwhile == Meanwhile::otherActivated)
             runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow});
@@ -275,9 +270,7 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
             EXPECT_EQ(other.stateReports, otherStates) << "the other window received nothing";
             EXPECT_EQ(target.stateReports, targetStates) << "nor did the target";
         }
-        EXPECT_FALSE(runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^Quick Insert$")})
-                         .size());
+        EXPECT_FALSE(panelShown());
         EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
             usersClipboard);
     }
@@ -438,14 +431,7 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
 {
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(builtProgram(QStringLiteral("quorvelle")),
-        {QStringLiteral("--title"), QStringLiteral("Signature block"), QStringLiteral("Best regards, Ada")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Added snippet")); }))
-        << qPrintable(app->output());
+    ASSERT_NO_FATAL_FAILURE(pushSignature(*app));
 
     TargetProcess target({});
     ASSERT_TRUE(target.waitReady(startBound));
@@ -463,11 +449,7 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
     // Without banners, Quick Insert is the first row.
     clickAt(popup->frame.topLeft() + QPoint(popup->frame.width() / 2, 30));
-    ASSERT_TRUE(waitUntil([&] {
-        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Quick Insert$")})
-                    .isEmpty();
-    })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     EXPECT_FALSE(trayPopup().has_value());
     runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
     runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
