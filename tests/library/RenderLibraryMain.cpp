@@ -1,6 +1,6 @@
-// Draws the library window in its main states (a folder with one snippet selected, a search
-// without a match, an empty library, a tag scope) to PNG, so its look can be checked by eye at
-// every scale and in light and dark palettes. Run it through scripts/render-library.
+// Draws the library window in its main states (a folder with one snippet selected in the editor,
+// with its details open, a search without a match, an empty library, a tag scope) to PNG, so its look can be checked by
+// eye at every scale and in light and dark palettes. Run it through scripts/render-library.
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
@@ -8,6 +8,7 @@
 #include "core/SnippetFolder.h"
 #include "core/SnippetLibrary.h"
 #include "library/LibraryWindowView.h"
+#include "library/SnippetEditorView.h"
 #include "tests/support/RenderPalettes.h"
 #include "tests/support/RenderSession.h"
 
@@ -85,7 +86,11 @@ int main(int argc, char **argv)
             if (!container)
                 return 1;
             SnippetLibrary library((*container)->mainContext());
-            LibraryWindowView window(library, nullptr, nullptr);
+            // The detail column holds the editor the application shows; no clipboard to load here.
+            LibraryWindowView window(library, nullptr, nullptr, nullptr,
+                [&library](Snippet *snippet, const QList<SnippetFolder *> &) -> QWidget * {
+                    return new SnippetEditorView(snippet, library, [](auto done) { done(std::nullopt); });
+                });
             window.resize(1080, 640);
             ok &= RenderSession::showAndSave(&window, file("empty"));
             fill(library);
@@ -94,6 +99,10 @@ int main(int argc, char **argv)
             window.state().setSidebarSelection(LibrarySelection::folder(support->uuid()));
             window.state().setSelectedSnippetId(window.state().visibleSnippets().value(1)->uuid());
             ok &= RenderSession::showAndSave(&window, file("folder"));
+            if (auto *editor = qobject_cast<SnippetEditorView *>(window.editor())) {
+                editor->setShowingDetails(true);
+                ok &= RenderSession::showAndSave(&window, file("folder-details"));
+            }
             window.state().setSidebarSelection(LibrarySelection::tag(QStringLiteral("support")));
             window.searchField()->setText(QStringLiteral("kubernetes"));
             ok &= RenderSession::showAndSave(&window, file("no-match"));
