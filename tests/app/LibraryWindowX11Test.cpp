@@ -1,6 +1,7 @@
 // The library window in the real application on Xvfb with jwm: what lands while it is open shows
-// in its list, the panel's new-snippet request opens it with one new snippet, served once, and the
-// quit keeps the editor's typed tags. The window is read as a screen reader reads it, through AT-SPI.
+// in its list, the panel's new-snippet request opens it with one new snippet, served once, the
+// scratchpad's "Save as snippet…" opens its save sheet with the draft, and the quit keeps the
+// editor's typed tags. The windows are read as a screen reader reads them, through AT-SPI.
 #include "tests/app/AppProcess.h"
 #include "tests/support/TargetProcess.h"
 
@@ -394,4 +395,79 @@ TEST_F(LibraryWindowEndToEnd, TheQuitKeepsTheEditorsTypedTags)
     ASSERT_TRUE(app->waitForExit());
     EXPECT_EQ(storedSnippets().value(QStringLiteral("Tagged at quit")).second,
         (QStringList {QStringLiteral("alpha"), QStringLiteral("beta")}));
+}
+
+TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraft)
+{
+    setOnboardingDone(true);
+    auto app = startApplication();
+    ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
+
+    // The panel is reached as a screen reader reaches it: by following the focus.
+    QProcess follower;
+    follower.setProcessEnvironment(environment());
+    follower.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-focus.py")});
+    QString followed;
+    const auto follow = [&] {
+        followed += QString::fromUtf8(follower.readAllStandardOutput());
+        return followed;
+    };
+    ASSERT_TRUE(waitUntil([&] { return follow().contains(QStringLiteral("listening")); }));
+    // The controls of the focused window after the last focus change, by name.
+    const auto lastFocus = [&] {
+        QMap<QString, QRect> controls;
+        const QStringList blocks = follow().split(QStringLiteral("--\n"), Qt::SkipEmptyParts);
+        if (!followed.endsWith(QStringLiteral("--\n")) || blocks.isEmpty())
+            return controls;
+        for (const QString &line : blocks.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            const QStringList box = parts.value(1).split(QLatin1Char(' '));
+            controls.insert(parts.value(0),
+                QRect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt()));
+        }
+        return controls;
+    };
+
+    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(waitUntil([&] { return lastFocus().contains(QStringLiteral("Search snippets")); }))
+        << qPrintable(followed);
+    // Into the scratchpad, whose action bar offers the way back to Quick Insert (read again: the
+    // focus moves before the bar changes).
+    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")});
+    QRect actions;
+    ASSERT_TRUE(waitUntil([&] {
+        follower.write("\n");
+        follower.waitForBytesWritten();
+        const QMap<QString, QRect> controls = lastFocus();
+        actions = controls.value(QStringLiteral("Actions"));
+        return controls.contains(QStringLiteral("Quick Insert Ctrl+E")) && !actions.isEmpty();
+    })) << qPrintable(followed);
+    const QString draft = QStringLiteral("Saved from the panel");
+    runXdotool({QStringLiteral("type"), draft});
+    const auto visibleWindows = [&] {
+        return runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(app->pid())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .size();
+    };
+    const qsizetype before = visibleWindows();
+    clickAt(actions.center());
+    // The menu is open; its first entry is "Save as snippet…".
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > before; })) << qPrintable(app->output());
+    runXdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+
+    ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
+    ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Save snippet")); }))
+        << qPrintable(accessibleNames().join(QLatin1Char('|')));
+    EXPECT_EQ(textsOf(QStringLiteral("Snippet text")), QStringList {draft});
+    EXPECT_EQ(textsOf(QStringLiteral("Title")), QStringList {draft});
+    EXPECT_TRUE(pressAccessible(QStringLiteral("Save snippet")));
+    EXPECT_TRUE(waitUntil([&] { return storedSnippets().value(draft).first == draft; }))
+        << qPrintable(storedTitles().join(QLatin1Char('|')));
+    follower.kill();
+    follower.waitForFinished();
+    app->signal(SIGTERM);
+    EXPECT_TRUE(app->waitForExit());
+    EXPECT_EQ(storedTitles().count(draft), 1) << "saved once";
 }
