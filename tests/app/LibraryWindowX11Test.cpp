@@ -32,6 +32,65 @@ QString runXdotool(const QStringList &arguments)
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
+// Follows the application's focus through AT-SPI, as a screen reader reaches the panel (a pop-up
+// that is not among the application's windows in the accessible tree).
+class FocusFollower
+{
+public:
+    explicit FocusFollower(const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-focus.py")});
+    }
+    ~FocusFollower()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool isListening() { return output().contains(QStringLiteral("listening")); }
+    // The named controls of the focused window as last read, each with its screen rectangle.
+    QList<std::pair<QString, QRect>> controls()
+    {
+        QList<std::pair<QString, QRect>> found;
+        const QString text = output();
+        const QStringList blocks = text.split(QStringLiteral("--\n"), Qt::SkipEmptyParts);
+        if (!text.endsWith(QStringLiteral("--\n")) || blocks.isEmpty())
+            return found;
+        for (const QString &line : blocks.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            const QStringList box = parts.value(1).split(QLatin1Char(' '));
+            found.append({parts.value(0),
+                QRect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt())});
+        }
+        return found;
+    }
+    // Asks for the focused window to be read again: its controls change without a focus change.
+    void readAgain()
+    {
+        m_process.write("\n");
+        m_process.waitForBytesWritten();
+    }
+    // The rectangle of the widest control of that name as last read; empty when there is none.
+    QRect widest(const QString &name)
+    {
+        QRect found;
+        for (const auto &[controlName, rect] : controls())
+            if (controlName == name && rect.width() > found.width())
+                found = rect;
+        return found;
+    }
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_output;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
 class LibraryWindowEndToEnd : public ::testing::Test
 {
 protected:
@@ -221,26 +280,62 @@ TEST_F(LibraryWindowEndToEnd, APushLandingWhileTheWindowIsOpenAppearsInItsList)
     EXPECT_TRUE(app->waitForExit());
 }
 
-TEST_F(LibraryWindowEndToEnd, ThePanelsNewSnippetOpensTheWindowWithOneNewSnippet)
+// The panel's three ways to a new snippet.
+enum class NewSnippetWay { controlN, plusButton, emptyStateButton };
+
+class PanelNewSnippet : public LibraryWindowEndToEnd, public ::testing::WithParamInterface<NewSnippetWay>
+{
+};
+
+TEST_P(PanelNewSnippet, OpensTheWindowWithOneNewSnippetSelected)
 {
     setOnboardingDone(true);
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     EXPECT_FALSE(libraryWindowShows());
+    FocusFollower follower(environment());
+    ASSERT_TRUE(waitUntil([&] { return follower.isListening(); }));
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-    ASSERT_TRUE(waitUntil([&] {
-        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Quick Insert$")})
-                    .isEmpty();
-    })) << qPrintable(app->output());
-    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    ASSERT_TRUE(waitUntil([&] { return !follower.widest(QStringLiteral("Search snippets")).isEmpty(); }))
+        << qPrintable(follower.output());
+    if (GetParam() == NewSnippetWay::controlN) {
+        runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    } else {
+        if (GetParam() == NewSnippetWay::emptyStateButton)
+            runXdotool({QStringLiteral("type"), QStringLiteral("qqzzqq")});
+        // The search field's "+" is the only one until the empty state shows its wider button.
+        QRect button;
+        ASSERT_TRUE(waitUntil([&] {
+            follower.readAgain();
+            button = follower.widest(QStringLiteral("New snippet"));
+            return GetParam() == NewSnippetWay::plusButton ? !button.isEmpty() : button.width() > 40;
+        })) << qPrintable(follower.output());
+        clickAt(button.center());
+    }
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
     EXPECT_TRUE(waitUntil([&] { return storedTitles().count(QStringLiteral("New Snippet")) == 1; }))
         << qPrintable(storedTitles().join(QLatin1Char('|')));
+    // Selected: the editor shows it.
+    EXPECT_TRUE(waitUntil([&] { return textsOf(QStringLiteral("Title")).contains(QStringLiteral("New Snippet")); }))
+        << qPrintable(accessibleNames().join(QLatin1Char('|')));
     app->signal(SIGTERM);
     EXPECT_TRUE(app->waitForExit());
     EXPECT_EQ(storedTitles().count(QStringLiteral("New Snippet")), 1) << "served once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PanelNewSnippet,
+    ::testing::Values(NewSnippetWay::controlN, NewSnippetWay::plusButton, NewSnippetWay::emptyStateButton),
+    [](const ::testing::TestParamInfo<NewSnippetWay> &info) {
+        switch (info.param) {
+        case NewSnippetWay::controlN:
+            return "ControlN";
+        case NewSnippetWay::plusButton:
+            return "PlusButton";
+        case NewSnippetWay::emptyStateButton:
+            return "EmptyStateButton";
+        }
+        return "";
+    });
 
 TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
 {
@@ -404,45 +499,19 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraf
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
 
     // The panel is reached as a screen reader reaches it: by following the focus.
-    QProcess follower;
-    follower.setProcessEnvironment(environment());
-    follower.start(QStringLiteral("/usr/bin/python3"),
-        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-focus.py")});
-    QString followed;
-    const auto follow = [&] {
-        followed += QString::fromUtf8(follower.readAllStandardOutput());
-        return followed;
-    };
-    ASSERT_TRUE(waitUntil([&] { return follow().contains(QStringLiteral("listening")); }));
-    // The controls of the focused window after the last focus change, by name.
-    const auto lastFocus = [&] {
-        QMap<QString, QRect> controls;
-        const QStringList blocks = follow().split(QStringLiteral("--\n"), Qt::SkipEmptyParts);
-        if (!followed.endsWith(QStringLiteral("--\n")) || blocks.isEmpty())
-            return controls;
-        for (const QString &line : blocks.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList parts = line.split(QLatin1Char('\t'));
-            const QStringList box = parts.value(1).split(QLatin1Char(' '));
-            controls.insert(parts.value(0),
-                QRect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt()));
-        }
-        return controls;
-    };
-
+    FocusFollower follower(environment());
+    ASSERT_TRUE(waitUntil([&] { return follower.isListening(); }));
     runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-    ASSERT_TRUE(waitUntil([&] { return lastFocus().contains(QStringLiteral("Search snippets")); }))
-        << qPrintable(followed);
-    // Into the scratchpad, whose action bar offers the way back to Quick Insert (read again: the
-    // focus moves before the bar changes).
+    ASSERT_TRUE(waitUntil([&] { return !follower.widest(QStringLiteral("Search snippets")).isEmpty(); }))
+        << qPrintable(follower.output());
+    // Into the scratchpad, whose action bar offers the way back to Quick Insert.
     runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")});
     QRect actions;
     ASSERT_TRUE(waitUntil([&] {
-        follower.write("\n");
-        follower.waitForBytesWritten();
-        const QMap<QString, QRect> controls = lastFocus();
-        actions = controls.value(QStringLiteral("Actions"));
-        return controls.contains(QStringLiteral("Quick Insert Ctrl+E")) && !actions.isEmpty();
-    })) << qPrintable(followed);
+        follower.readAgain();
+        actions = follower.widest(QStringLiteral("Actions"));
+        return !follower.widest(QStringLiteral("Quick Insert Ctrl+E")).isEmpty() && !actions.isEmpty();
+    })) << qPrintable(follower.output());
     const QString draft = QStringLiteral("Saved from the panel");
     runXdotool({QStringLiteral("type"), draft});
     const auto visibleWindows = [&] {
@@ -465,8 +534,6 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraf
     EXPECT_TRUE(pressAccessible(QStringLiteral("Save snippet")));
     EXPECT_TRUE(waitUntil([&] { return storedSnippets().value(draft).first == draft; }))
         << qPrintable(storedTitles().join(QLatin1Char('|')));
-    follower.kill();
-    follower.waitForFinished();
     app->signal(SIGTERM);
     EXPECT_TRUE(app->waitForExit());
     EXPECT_EQ(storedTitles().count(draft), 1) << "saved once";
