@@ -35,6 +35,26 @@ public:
         return size;
     }
 
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || option->icon.isNull())
+            return;
+        // The style's selected icon is blended into the highlight, where a grey symbol all but
+        // vanishes: on the highlight the symbol takes the highlighted text's colour.
+        const qreal ratio = option->widget ? option->widget->devicePixelRatioF() : 1.0;
+        QPixmap tinted = option->icon.pixmap(option->decorationSize, ratio);
+        {
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(tinted.rect(), option->palette.color(QPalette::HighlightedText));
+        }
+        QIcon icon;
+        icon.addPixmap(tinted, QIcon::Normal);
+        icon.addPixmap(tinted, QIcon::Selected);
+        option->icon = icon;
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (!index.parent().isValid()) {
