@@ -126,6 +126,58 @@ TEST_F(LibraryWindowViewTest, ARightClickLeavesTheSelection)
     EXPECT_TRUE(list()->selectionModel()->isSelected(rows()->index(0)));
 }
 
+// Each entry of a row's context menu acts on the row clicked, not on the selected one.
+TEST_F(LibraryWindowViewTest, TheContextMenuActsOnTheClickedRow)
+{
+    const struct
+    {
+        const char *entry;
+        const char *submenu;
+    } entries[] = {{"Duplicate", nullptr}, {"Archive", "Move to folder"}, {"Delete", nullptr}};
+    folder(QStringLiteral("Archive"));
+    Snippet *one = snippet(QStringLiteral("one"));
+    Snippet *two = snippet(QStringLiteral("two"), nullptr, 1);
+    commit();
+    window();
+    for (const auto &row : entries) {
+        SCOPED_TRACE(row.entry);
+        shown().setSelectedSnippetId(one->uuid());
+        bool chosen = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QList<QAction *> actions = menu->actions();
+            if (row.submenu) {
+                for (QAction *action : menu->actions())
+                    if (action->text() == QLatin1String(row.submenu))
+                        actions = action->menu()->actions();
+            }
+            for (QAction *action : actions) {
+                if (action->text() == QLatin1String(row.entry) && action->isEnabled()) {
+                    action->trigger();
+                    chosen = true;
+                }
+            }
+            menu->close();
+        });
+        chooser.start(10);
+        const int clicked = int(shown().visibleSnippets().indexOf(two));
+        const QRect rect = list()->visualRect(rows()->index(clicked));
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, rect.center(), list()->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(list()->viewport(), &event);
+        EXPECT_TRUE(chosen);
+    }
+    QStringList titles;
+    for (const Snippet *each : shown().visibleSnippets())
+        titles << each->title() + QLatin1Char('/') + (each->folder() ? each->folder()->name() : QString());
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList {"one/", "two Copy/", "two/Archive"}));
+    EXPECT_EQ(shown().snippetPendingDeletion(), two);
+}
+
 TEST_F(LibraryWindowViewTest, ADropIsReportedAsIdsAndRenumberedByTheCommand)
 {
     SnippetFolder *f = folder(QStringLiteral("F"));
