@@ -22,6 +22,12 @@ SnippetListModel::SnippetListModel(LibraryWindowState &state, QObject *parent)
     sync();
 }
 
+QModelIndex SnippetListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // The list view asks for every row's index on each layout: without the base's virtual calls.
+    return column == 0 && row >= 0 && row < m_rows.size() && !parent.isValid() ? createIndex(row, 0) : QModelIndex();
+}
+
 int SnippetListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

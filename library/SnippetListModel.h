@@ -32,6 +32,7 @@ public:
     // Runs on the next turn of the event loop after a drop, so the view finishes its drag first.
     std::function<void(const QList<QUuid> &moved, const std::optional<QUuid> &before)> onReorder;
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
