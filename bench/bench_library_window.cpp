@@ -179,8 +179,7 @@ int main(int argc, char **argv)
         printRatio(label.constData(), keystroke, ranking, 1.3);
         const QByteArray preparedLabel
             = "  the same keystroke vs the prepared index's ranking \"" + query.toUtf8() + "\"";
-        std::printf("%-52s %9.3f ms / %9.3f ms = %6.2fx\n", preparedLabel.constData(), keystroke, prepared,
-            keystroke / prepared);
+        printRatio(preparedLabel.constData(), keystroke, prepared, 1.3);
         const QByteArray stateLabel = "  of it the window state, 10k \"" + query.toUtf8() + "\" vs ranking";
         printRatio(stateLabel.constData(), stateOnly, ranking, 1.3);
         const QByteArray modelLabel = "  with the list model, 10k \"" + query.toUtf8() + "\" vs ranking";

@@ -8,10 +8,10 @@
 
 #include <QHash>
 #include <QMimeData>
-#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 SnippetListModel::SnippetListModel(LibraryWindowState &state, QObject *parent)
     : QAbstractListModel(parent)
@@ -20,6 +20,12 @@ SnippetListModel::SnippetListModel(LibraryWindowState &state, QObject *parent)
     connect(&m_state, &LibraryWindowState::visibleSnippetsChanged, this, &SnippetListModel::sync);
     connect(&m_state, &LibraryWindowState::selectedSnippetIdChanged, this, &SnippetListModel::followSelected);
     sync();
+}
+
+QModelIndex SnippetListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // The list view asks for every row's index on each layout: without the base's virtual calls.
+    return column == 0 && row >= 0 && row < m_rows.size() && !parent.isValid() ? createIndex(row, 0) : QModelIndex();
 }
 
 int SnippetListModel::rowCount(const QModelIndex &parent) const
@@ -147,86 +153,96 @@ int SnippetListModel::rowOf(const QUuid &id) const
     return -1;
 }
 
+namespace {
+
+// Whether `part` is `whole` with rows left out, in the same order.
+bool isSubsequence(const QList<Snippet *> &part, const QList<Snippet *> &whole)
+{
+    if (part.size() > whole.size())
+        return false;
+    qsizetype at = 0;
+    for (qsizetype row = 0; row < whole.size() && at < part.size(); ++row) {
+        if (whole.at(row) == part.at(at))
+            ++at;
+    }
+    return at == part.size();
+}
+
+// The one run of rows that `longer` has beyond `shorter` (a subsequence of it), as (first,
+// count); none when they differ in more than one run.
+std::optional<std::pair<int, int>> singleRun(const QList<Snippet *> &shorter, const QList<Snippet *> &longer)
+{
+    qsizetype first = 0;
+    while (first < shorter.size() && shorter.at(first) == longer.at(first))
+        ++first;
+    const qsizetype count = longer.size() - shorter.size();
+    for (qsizetype row = first; row < shorter.size(); ++row) {
+        if (shorter.at(row) != longer.at(row + count))
+            return std::nullopt;
+    }
+    return std::pair(int(first), int(count));
+}
+
+} // namespace
+
 void SnippetListModel::sync()
 {
     emit syncStarted();
     m_canReorder = m_state.canReorder();
     const QList<Snippet *> &wanted = m_state.visibleSnippets();
-    const QSet<Snippet *> wantedSet(wanted.cbegin(), wanted.cend());
-
-    // Rows that go, in runs from the end so the rows before stay where they are.
-    for (int end = int(m_rows.size()) - 1; end >= 0;) {
-        if (wantedSet.contains(m_rows.at(end))) {
-            --end;
-            continue;
-        }
-        int start = end;
-        while (start > 0 && !wantedSet.contains(m_rows.at(start - 1)))
-            --start;
-        beginRemoveRows({}, start, end);
-        m_rows.remove(start, end - start + 1);
-        endRemoveRows();
-        end = start - 1;
-    }
-
-    const QSet<Snippet *> kept(m_rows.cbegin(), m_rows.cend());
-    QList<Snippet *> keptInWantedOrder;
-    keptInWantedOrder.reserve(m_rows.size());
-    for (Snippet *snippet : wanted) {
-        if (kept.contains(snippet))
-            keptInWantedOrder.append(snippet);
-    }
 
     // (Qt compares two empty pointer lists with a null memcmp: sizes first.)
-    bool relaidOut = false;
-    if (keptInWantedOrder.size() == m_rows.size() && (m_rows.isEmpty() || keptInWantedOrder == m_rows)) {
-        // Same order: only insertions, in runs.
-        for (int row = 0; row < wanted.size();) {
-            if (row < m_rows.size() && m_rows.at(row) == wanted.at(row)) {
-                ++row;
-                continue;
-            }
-            int end = row;
-            while (end + 1 < wanted.size() && !kept.contains(wanted.at(end + 1)))
-                ++end;
-            beginInsertRows({}, row, end);
-            for (int at = row; at <= end; ++at)
-                m_rows.insert(at, wanted.at(at));
-            endInsertRows();
-            row = end + 1;
-        }
+    const bool same = wanted.size() == m_rows.size() && (m_rows.isEmpty() || wanted == m_rows);
+    std::optional<std::pair<int, int>> run;
+    if (!same && wanted.size() < m_rows.size() && isSubsequence(wanted, m_rows))
+        run = singleRun(wanted, m_rows);
+    else if (!same && wanted.size() > m_rows.size() && isSubsequence(m_rows, wanted))
+        run = singleRun(m_rows, wanted);
+
+    if (same) {
+        // Saved edits of rows that stayed (a push over an old id, a rename elsewhere) show too.
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    } else if (run && wanted.size() < m_rows.size()) {
+        // One run goes (a delete, a move out of the folder).
+        beginRemoveRows({}, run->first, run->first + run->second - 1);
+        m_rows.remove(run->first, run->second);
+        endRemoveRows();
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    } else if (run) {
+        beginInsertRows({}, run->first, run->first + run->second - 1);
+        m_rows = wanted;
+        endInsertRows();
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
     } else {
-        // A new order (a search, a re-sort): new rows first join at the end, then one layout
-        // change puts every row in its place.
-        QList<Snippet *> added;
-        for (Snippet *snippet : wanted) {
-            if (!kept.contains(snippet))
-                added.append(snippet);
-        }
-        if (!added.isEmpty()) {
-            beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + added.size() - 1));
-            m_rows.append(added);
-            endInsertRows();
-        }
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QHash<Snippet *, int> newRow;
-        newRow.reserve(wanted.size());
-        for (int row = 0; row < wanted.size(); ++row)
-            newRow.insert(wanted.at(row), row);
+        // Anything else (a search, a re-sort, rows going or coming in many runs) is one layout
+        // change: a run of removals each costs the view and the selection a pass, thousands of
+        // them when a search narrows the whole library. The persistent indexes (and so the
+        // view's selection) follow their snippets; those of rows that go become invalid. A
+        // layout change repaints every row already.
+        emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
+        QHash<Snippet *, int> newRow;
+        for (const QModelIndex &index : before) {
+            if (Snippet *snippet = snippetAt(index.row()))
+                newRow.insert(snippet, -1);
+        }
+        for (int row = 0; row < wanted.size() && !newRow.isEmpty(); ++row) {
+            const auto found = newRow.find(wanted.at(row));
+            if (found != newRow.end() && *found < 0)
+                *found = row;
+        }
         QModelIndexList after;
         after.reserve(before.size());
-        for (const QModelIndex &index : before)
-            after.append(index.isValid() ? createIndex(newRow.value(m_rows.at(index.row()), -1), 0) : QModelIndex());
+        for (const QModelIndex &index : before) {
+            const int row = newRow.value(snippetAt(index.row()), -1);
+            after.append(row >= 0 ? createIndex(row, 0) : QModelIndex());
+        }
         m_rows = wanted;
         changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-        relaidOut = true;
+        emit layoutChanged();
     }
-    // Saved edits of rows that stayed (a push over an old id, a rename elsewhere) show too.
-    // (A layout change repaints every row already.)
-    if (!relaidOut && !m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
     followSelected();
     emit syncFinished();
 }

@@ -12,8 +12,9 @@ class LibraryWindowState;
 class Snippet;
 
 // The rows of the library's snippet list, following the window state's visible snippets without
-// ever being reset: rows that go are removed, new ones inserted, and a new order is one layout
-// change that carries the persistent indexes (and so the view's selection) along by snippet.
+// ever being reset: one run of rows that go is removed, one run of new ones inserted, and
+// anything else (a new order, rows going or coming in many runs) is one layout change that
+// carries the persistent indexes (and so the view's selection) along by snippet.
 // Rows answer the shared row painter's roles. Dragging carries uuids under a MIME type of our
 // own; a drop is reported as (ids, the id it lands before or none for the end) and moves nothing
 // itself.
@@ -31,6 +32,7 @@ public:
     // Runs on the next turn of the event loop after a drop, so the view finishes its drag first.
     std::function<void(const QList<QUuid> &moved, const std::optional<QUuid> &before)> onReorder;
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -106,6 +106,47 @@ TEST_F(LibraryWindowViewTest, TheListFollowsSearchesAndPushesWithoutAReset)
     EXPECT_EQ(shown().selectedSnippet(), beta);
 }
 
+// A search that keeps rows apart from each other takes the others away in one change of the
+// layout, and clearing it brings them back the same way: what points at a row goes with it.
+TEST_F(LibraryWindowViewTest, ASearchThatGoesInManyRunsKeepsPersistentIndexesAndTheSelection)
+{
+    for (const char *title : {"alpha deploy", "bravo", "charlie deploy", "delta", "echo deploy"})
+        snippet(title);
+    commit();
+    ASSERT_EQ(rowTitles(), (QStringList {"alpha deploy", "bravo", "charlie deploy", "delta", "echo deploy"}));
+    QSignalSpy resets(rows(), &QAbstractItemModel::modelReset);
+    Snippet *charlie = shown().visibleSnippets().at(2);
+    Snippet *echo = shown().visibleSnippets().at(4);
+    shown().setSelectedSnippetId(charlie->uuid());
+    const QPersistentModelIndex onCharlie(rows()->index(2));
+    const QPersistentModelIndex onEcho(rows()->index(4));
+    const QPersistentModelIndex onBravo(rows()->index(1));
+    const auto selectedRows = [this] {
+        QList<int> selected;
+        for (const QModelIndex &index : list()->selectionModel()->selectedIndexes())
+            selected.append(index.row());
+        return selected;
+    };
+
+    window().searchField()->setText(QStringLiteral("deploy"));
+    ASSERT_EQ(rows()->rowCount(), 3);
+    EXPECT_FALSE(onBravo.isValid()) << "a row that went leaves no index on another snippet";
+    ASSERT_TRUE(onCharlie.isValid());
+    ASSERT_TRUE(onEcho.isValid());
+    EXPECT_EQ(onCharlie.data(SnippetListModel::UuidRole).toUuid(), charlie->uuid());
+    EXPECT_EQ(onEcho.data(SnippetListModel::UuidRole).toUuid(), echo->uuid());
+    EXPECT_EQ(selectedRows(), QList<int> {rows()->rowOf(charlie->uuid())});
+    EXPECT_EQ(list()->currentIndex(), QModelIndex(onCharlie));
+
+    window().searchField()->clear();
+    EXPECT_EQ(rowTitles(), (QStringList {"alpha deploy", "bravo", "charlie deploy", "delta", "echo deploy"}));
+    EXPECT_EQ(onCharlie.row(), 2);
+    EXPECT_EQ(onEcho.row(), 4);
+    EXPECT_EQ(selectedRows(), QList<int> {2});
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(shown().selectedSnippet(), charlie);
+}
+
 TEST_F(LibraryWindowViewTest, ARightClickLeavesTheSelection)
 {
     for (const char *title : {"one", "two"})
