@@ -550,7 +550,7 @@ QString QuickLauncherView::previewBody() const
     return m_previewBody->parentWidget()->isHidden() ? QString() : m_previewBody->toPlainText();
 }
 
-bool QuickLauncherView::previewIsMonospaced() const
+QFont QuickLauncherView::previewBodyFont() const
 {
-    return QFontInfo(m_previewBody->font()).fixedPitch();
+    return m_previewBody->font();
 }

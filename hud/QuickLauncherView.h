@@ -59,7 +59,7 @@ public:
     QString previewTags() const;
     QString previewFields() const;
     QString previewBody() const;
-    bool previewIsMonospaced() const;
+    QFont previewBodyFont() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

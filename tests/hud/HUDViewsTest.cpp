@@ -8,6 +8,7 @@
 #include "hud/QuickLauncherView.h"
 #include "hud/ScratchpadHUDView.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/Monospaced.h"
 #include "tests/support/ManualScheduler.h"
 #include "widgets/ScratchpadEditor.h"
 #include "widgets/ShortcutButton.h"
@@ -186,7 +187,7 @@ TEST_F(HUDViewsTest, ScratchpadCountPlaceholderAndEdits)
     EXPECT_EQ(editor->accessibleName(), "Scratchpad");
     EXPECT_EQ(
         editor->accessibleDescription(), "Stage text to paste. Control Return inserts your selection or all text.");
-    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    EXPECT_TRUE(drawsMonospaced(editor->font()));
 
     editor->setPlainText("a");
     EXPECT_EQ(scratchpad->text(), "a");

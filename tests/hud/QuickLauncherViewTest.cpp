@@ -1,6 +1,7 @@
 #include "hud/HUDModel.h"
 #include "hud/QuickLauncherView.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/Monospaced.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -165,12 +166,12 @@ TEST_F(QuickLauncherViewTest, PreviewShowsTagsFieldsAndBody)
     EXPECT_EQ(view.previewTags(), "#work  #mail");
     EXPECT_EQ(view.previewFields(), "Asks for name, email, and date_due");
     EXPECT_EQ(view.previewBody(), greeting.body);
-    EXPECT_TRUE(view.previewIsMonospaced());
+    EXPECT_TRUE(drawsMonospaced(view.previewBodyFont()));
 
     model.setSelectedIndex(1);
     EXPECT_EQ(view.previewTags(), "");
     EXPECT_EQ(view.previewFields(), "");
-    EXPECT_FALSE(view.previewIsMonospaced());
+    EXPECT_FALSE(drawsMonospaced(view.previewBodyFont()));
 
     model.setSelectedIndex(5);
     EXPECT_EQ(view.previewTitle(), "");

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "platform/KeyCodes.h"
 #include "tests/core/KeyTestPrinters.h"
+#include "tests/support/Monospaced.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,7 +71,7 @@ TEST_F(Recorder, ClickingTwiceStartsAndStopsAndTheTextsFollow)
     EXPECT_EQ(m_recorder->toolTip(), QStringLiteral("Click, then press the new shortcut"));
     EXPECT_EQ(m_recorder->accessibleName(), QStringLiteral("Shortcut Alt+Space"));
     EXPECT_GE(m_recorder->minimumWidth(), 120);
-    EXPECT_TRUE(m_recorder->font().fixedPitch() || QFontInfo(m_recorder->font()).fixedPitch());
+    EXPECT_TRUE(drawsMonospaced(m_recorder->font()));
 
     QTest::mouseClick(m_recorder, Qt::LeftButton);
     EXPECT_TRUE(m_recorder->isRecording());
