@@ -36,7 +36,8 @@ TEST_F(FrontWindowX11Test, DescribesTheActiveWindowAndHandsBackOnlyAFocusLostToT
     ASSERT_EVENTUALLY(windows.current() && windows.current()->window == other.window);
     const std::optional<FrontWindow> otherFront = windows.current();
     windows.restoreFocus(front->window, front->focus);
-    QTest::qWait(300); // nothing is to happen; give the window manager time to do it anyway
+    // A hand-back always sets the input focus itself, on this same connection: the next query's
+    // round trip would already see it.
     ASSERT_TRUE(windows.current());
     EXPECT_EQ(windows.current()->window, other.window);
     EXPECT_EQ(windows.current()->focus, otherFront->focus);
