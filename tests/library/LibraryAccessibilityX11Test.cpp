@@ -27,10 +27,12 @@ struct Probe
             QStringList {script, QString::number(QCoreApplication::applicationPid())} + arguments);
         if (!process.waitForStarted())
             return false;
-        // The probe asks in bounded rounds itself; its answers need our event loop, so no wait here
-        // may block it.
-        while (process.state() != QProcess::NotRunning)
-            QTest::qWait(20);
+        // The probe asks in bounded rounds itself; its answers need our event loop, so the wait for
+        // its end keeps the loop running. The bound is against a hang only.
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)) {
+            process.kill();
+            process.waitForFinished();
+        }
         lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
             ADD_FAILURE() << "probe: " << qPrintable(QString::fromUtf8(process.readAllStandardError()));
