@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -184,44 +185,71 @@ protected:
     // The screen rectangle of the last object of that name with a non-empty one.
     QRect extentsOf(const QString &name)
     {
-        QRect found;
-        for (const QString &line : accessibleNames(true)) {
-            const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.value(0) != name)
-                continue;
-            const QStringList box = parts.value(1).split(QLatin1Char(' '));
-            const QRect rect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt());
-            if (rect.width() > 0 && rect.height() > 0)
-                found = rect;
-        }
-        return found;
+        const QList<QRect> found = allExtentsOf(name);
+        return found.isEmpty() ? QRect() : found.last();
     }
+    // Stores, before a launch, a folder of that name holding snippets of those titles in that order,
+    // beside a folder named "R&D".
+    void storeFolder(const QString &name, const QStringList &titles)
+    {
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        ASSERT_TRUE(container.hasValue());
+        ModelContext &context = container.value()->mainContext();
+        SnippetFolder *folder = context.insert(SnippetFolder::create(name, 1, false));
+        context.insert(SnippetFolder::create(QStringLiteral("R&D"), 2, false));
+        int index = 0;
+        for (const QString &title : titles)
+            context.insert(Snippet::create(title, QString(), QStringLiteral("text"), {}, true, index++, folder));
+        ASSERT_TRUE(context.save().hasValue());
+    }
+
+    // Closes the first launch's onboarding sheet with its button, pressed as a screen reader's user
+    // presses it.
+    void dismissOnboarding()
+    {
+        const auto onboardingShows = [&] {
+            const QStringList names = accessibleNames();
+            return names.contains(QStringLiteral("Done")) || names.contains(QStringLiteral("Continue without access"));
+        };
+        ASSERT_TRUE(waitUntil(onboardingShows)) << qPrintable(accessibleNames().join(QLatin1Char('|')));
+        EXPECT_TRUE(
+            pressAccessible(QStringLiteral("Done")) || pressAccessible(QStringLiteral("Continue without access")));
+        ASSERT_TRUE(waitUntil([&] { return !onboardingShows(); }));
+    }
+
+    // Calls `each` with every snippet stored in the file as it is now.
+    void forEachStored(const std::function<void(const Snippet &)> &each)
+    {
+        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
+        if (!container)
+            return;
+        const auto snippets = container.value()->mainContext().fetch<Snippet>();
+        if (snippets)
+            for (const Snippet *snippet : *snippets)
+                each(*snippet);
+    }
+    // The sort index of every filed snippet, by title.
     QMap<QString, qint64> storedOrder()
     {
         QMap<QString, qint64> order;
-        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
-        if (!container)
-            return order;
-        const auto snippets = container.value()->mainContext().fetch<Snippet>();
-        if (snippets)
-            for (const Snippet *snippet : *snippets)
-                if (snippet->folder())
-                    order.insert(snippet->title(), snippet->sortIndex());
+        forEachStored([&](const Snippet &snippet) {
+            if (snippet.folder())
+                order.insert(snippet.title(), snippet.sortIndex());
+        });
         return order;
     }
-
     // The stored snippets' bodies and tags, by title.
     QMap<QString, std::pair<QString, QStringList>> storedSnippets()
     {
-        QMap<QString, std::pair<QString, QStringList>> stored;
-        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
-        if (!container)
-            return stored;
-        const auto snippets = container.value()->mainContext().fetch<Snippet>();
-        if (snippets)
-            for (const Snippet *snippet : *snippets)
-                stored.insert(snippet->title(), {snippet->body(), snippet->tags()});
-        return stored;
+        QMap<QString, std::pair<QString, QStringList>> found;
+        forEachStored([&](const Snippet &snippet) { found.insert(snippet.title(), {snippet.body(), snippet.tags()}); });
+        return found;
+    }
+    QStringList storedTitles()
+    {
+        QStringList titles;
+        forEachStored([&](const Snippet &snippet) { titles << snippet.title(); });
+        return titles;
     }
 
     void clickAt(const QPoint &point)
@@ -229,19 +257,6 @@ protected:
         runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
             QString::number(point.y())});
         runXdotool({QStringLiteral("click"), QStringLiteral("1")});
-    }
-
-    QStringList storedTitles()
-    {
-        QStringList titles;
-        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
-        if (!container)
-            return titles;
-        const auto snippets = container.value()->mainContext().fetch<Snippet>();
-        if (snippets)
-            for (const Snippet *snippet : *snippets)
-                titles << snippet->title();
-        return titles;
     }
 
     PrivateBus bus;
@@ -339,31 +354,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, PanelNewSnippet,
 
 TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
 {
-    {
-        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
-        ASSERT_TRUE(container.hasValue());
-        ModelContext &context = container.value()->mainContext();
-        SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
-        context.insert(SnippetFolder::create(QStringLiteral("R&D"), 2, false));
-        int index = 0;
-        for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
-            context.insert(Snippet::create(
-                QString::fromLatin1(title), QString(), QStringLiteral("text"), {}, true, index++, work));
-        ASSERT_TRUE(context.save().hasValue());
-    }
+    storeFolder(QStringLiteral("Work"), {"Alpha", "Bravo", "Charlie", "Delta"});
     setOnboardingDone(false);
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
-    // The first launch shows the onboarding sheet over the window; closing it (here with its
-    // button, pressed as a screen reader's user presses it) marks onboarding done.
-    const auto onboardingShows = [&] {
-        const QStringList names = accessibleNames();
-        return names.contains(QStringLiteral("Done")) || names.contains(QStringLiteral("Continue without access"));
-    };
-    ASSERT_TRUE(waitUntil(onboardingShows)) << qPrintable(accessibleNames().join(QLatin1Char('|')));
-    EXPECT_TRUE(pressAccessible(QStringLiteral("Done")) || pressAccessible(QStringLiteral("Continue without access")));
-    ASSERT_TRUE(waitUntil([&] { return !onboardingShows(); }));
+    // The first launch shows the onboarding sheet over the window; closing it marks onboarding done.
+    dismissOnboarding();
     EXPECT_TRUE(waitUntil([&] {
         return QSettings(sandbox.path(QStringLiteral("config/Quorvelle/Quorvelle.conf")), QSettings::IniFormat)
             .value(QStringLiteral("hasCompletedOnboarding"))
@@ -438,26 +435,12 @@ TEST_F(LibraryWindowEndToEnd, ACaptureLandingWhileTheWindowIsOpenAppearsInItsLis
 
 TEST_F(LibraryWindowEndToEnd, TheQuitKeepsTheEditorsTypedTags)
 {
-    {
-        auto container = QuorvelleStore::makeContainer(sandbox.storeFile());
-        ASSERT_TRUE(container.hasValue());
-        ModelContext &context = container.value()->mainContext();
-        SnippetFolder *work = context.insert(SnippetFolder::create(QStringLiteral("Work"), 1, false));
-        context.insert(
-            Snippet::create(QStringLiteral("Tagged at quit"), QString(), QStringLiteral("text"), {}, true, 0, work));
-        ASSERT_TRUE(context.save().hasValue());
-    }
+    storeFolder(QStringLiteral("Work"), {"Tagged at quit"});
     setOnboardingDone(false);
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
-    const auto onboardingShows = [&] {
-        const QStringList names = accessibleNames();
-        return names.contains(QStringLiteral("Done")) || names.contains(QStringLiteral("Continue without access"));
-    };
-    ASSERT_TRUE(waitUntil(onboardingShows)) << qPrintable(accessibleNames().join(QLatin1Char('|')));
-    EXPECT_TRUE(pressAccessible(QStringLiteral("Done")) || pressAccessible(QStringLiteral("Continue without access")));
-    ASSERT_TRUE(waitUntil([&] { return !onboardingShows(); }));
+    dismissOnboarding();
 
     QRect folder;
     ASSERT_TRUE(waitUntil([&] { return !(folder = extentsOf(QStringLiteral("Work"))).isEmpty(); }));
