@@ -33,6 +33,13 @@ QString runXdotool(const QStringList &arguments)
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
+// A screen rectangle as the AT-SPI readers print it: "x y width height".
+QRect rectFrom(const QString &box)
+{
+    const QStringList parts = box.split(QLatin1Char(' '));
+    return QRect(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt(), parts.value(3).toInt());
+}
+
 // Follows the application's focus through AT-SPI, as a screen reader reaches the panel (a pop-up
 // that is not among the application's windows in the accessible tree).
 class FocusFollower
@@ -60,9 +67,7 @@ public:
             return found;
         for (const QString &line : blocks.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            const QStringList box = parts.value(1).split(QLatin1Char(' '));
-            found.append({parts.value(0),
-                QRect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt())});
+            found.append({parts.value(0), rectFrom(parts.value(1))});
         }
         return found;
     }
@@ -129,55 +134,36 @@ protected:
                     .isEmpty();
     }
 
-    // The accessible names of the application's objects.
-    QStringList accessibleNames(bool withExtents = false)
-    {
-        QProcess reader;
-        reader.setProcessEnvironment(environment());
-        QStringList arguments {
-            qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py")};
-        if (withExtents)
-            arguments << QStringLiteral("--extents");
-        reader.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (!reader.waitForFinished(30000))
-            reader.kill();
-        return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // Runs the object's action through AT-SPI; false when no such object acts.
-    bool pressAccessible(const QString &name)
-    {
-        QProcess presser;
-        presser.setProcessEnvironment(environment());
-        presser.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py"),
-                QStringLiteral("--press"), name});
-        if (!presser.waitForFinished(30000))
-            presser.kill();
-        return presser.exitCode() == 0;
-    }
-    // The texts of the objects of that name that hold text.
-    QStringList textsOf(const QString &name)
+    // Runs the AT-SPI reader with those arguments: its exit code and its lines.
+    std::pair<int, QStringList> readAccessible(const QStringList &arguments)
     {
         QProcess reader;
         reader.setProcessEnvironment(environment());
         reader.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py"),
-                QStringLiteral("--text"), name});
+            QStringList {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi-names.py")}
+                + arguments);
         if (!reader.waitForFinished(30000))
             reader.kill();
-        return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return {reader.exitCode(),
+            QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
     }
+    // The accessible names of the application's objects.
+    QStringList accessibleNames(bool withExtents = false)
+    {
+        return readAccessible(withExtents ? QStringList {QStringLiteral("--extents")} : QStringList {}).second;
+    }
+    // Runs the object's action through AT-SPI; false when no such object acts.
+    bool pressAccessible(const QString &name) { return readAccessible({QStringLiteral("--press"), name}).first == 0; }
+    // The texts of the objects of that name that hold text.
+    QStringList textsOf(const QString &name) { return readAccessible({QStringLiteral("--text"), name}).second; }
     // The non-empty screen rectangles of the objects of that name.
     QList<QRect> allExtentsOf(const QString &name)
     {
         QList<QRect> found;
         for (const QString &line : accessibleNames(true)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.value(0) != name)
-                continue;
-            const QStringList box = parts.value(1).split(QLatin1Char(' '));
-            const QRect rect(box.value(0).toInt(), box.value(1).toInt(), box.value(2).toInt(), box.value(3).toInt());
-            if (rect.width() > 0 && rect.height() > 0)
+            const QRect rect = rectFrom(parts.value(1));
+            if (parts.value(0) == name && rect.width() > 0 && rect.height() > 0)
                 found << rect;
         }
         return found;
