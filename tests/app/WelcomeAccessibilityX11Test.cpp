@@ -8,6 +8,44 @@
 
 #include <csignal>
 
+namespace {
+
+// What the AT-SPI probe printed after reading the window of that name and pressing the control of
+// that name: its exit code, every control's name, and whether the press was made.
+struct ProbeRun
+{
+    int exitCode = -1;
+    QStringList names;
+    bool pressed = false;
+    QString output;
+};
+
+ProbeRun probe(const QProcessEnvironment &environment, const QString &window, const QString &press)
+{
+    QProcess reader;
+    reader.setProcessEnvironment(environment);
+    // The system interpreter, which has the AT-SPI bindings.
+    reader.start(QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi_probe.py"), window, press});
+    ProbeRun run;
+    if (reader.waitForFinished(120000) && reader.exitStatus() == QProcess::NormalExit)
+        run.exitCode = reader.exitCode();
+    else
+        reader.kill();
+    run.output = QString::fromUtf8(reader.readAllStandardOutput());
+    if (run.exitCode != 0)
+        run.output += QString::fromUtf8(reader.readAllStandardError());
+    for (const QString &line : run.output.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line == QLatin1String("pressed\t") + press)
+            run.pressed = true;
+        else if (!line.startsWith(QLatin1String("pressed")))
+            run.names << line.section(u'\t', 1);
+    }
+    return run;
+}
+
+} // namespace
+
 TEST(WelcomeAccessibility, EveryControlHasANameAndPressingOneWorks)
 {
     PrivateBus bus;
@@ -26,25 +64,14 @@ TEST(WelcomeAccessibility, EveryControlHasANameAndPressingOneWorks)
     ASSERT_TRUE(waitUntil([&] { return app.output().contains(QStringLiteral("Quorvelle is running")); }))
         << qPrintable(app.output());
 
-    QProcess reader;
-    reader.setProcessEnvironment(environment);
-    // The system interpreter, which has the AT-SPI bindings.
-    reader.start(QStringLiteral("/usr/bin/python3"),
-        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi_probe.py"),
-            QStringLiteral("Welcome to Quorvelle"), QStringLiteral("Show welcome at launch")});
-    ASSERT_TRUE(reader.waitForFinished(120000));
-    const QString out = QString::fromUtf8(reader.readAllStandardOutput());
-    ASSERT_EQ(reader.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(reader.readAllStandardError()));
-    QStringList names;
-    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(QLatin1String("pressed")))
-            names << line.section(u'\t', 1);
-    }
-    EXPECT_FALSE(names.contains(QString())) << qPrintable(out);
+    const ProbeRun run
+        = probe(environment, QStringLiteral("Welcome to Quorvelle"), QStringLiteral("Show welcome at launch"));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
+    EXPECT_FALSE(run.names.contains(QString())) << qPrintable(run.output);
     for (const QString &expected : {QStringLiteral("Open library"), QStringLiteral("New snippet"),
              QStringLiteral("Show welcome at launch"), QStringLiteral("Settings")})
-        EXPECT_TRUE(names.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(out);
-    EXPECT_TRUE(out.contains(QStringLiteral("pressed\tShow welcome at launch")));
+        EXPECT_TRUE(run.names.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(run.output);
+    EXPECT_TRUE(run.pressed) << qPrintable(run.output);
 
     // The press went through: the choice is in the settings file at once.
     EXPECT_TRUE(waitUntil([&] {
@@ -72,23 +99,12 @@ TEST(OnboardingAccessibility, EveryControlHasANameAndTheClosingButtonCloses)
     ASSERT_TRUE(view.waitForStarted(30000));
 
     // Xvfb offers XTEST: direct paste is available, and the closing button says "Done".
-    QProcess reader;
-    reader.setProcessEnvironment(environment);
-    reader.start(QStringLiteral("/usr/bin/python3"),
-        {qEnvironmentVariable("QUORVELLE_SOURCE_DIR") + QStringLiteral("/tests/app/atspi_probe.py"),
-            QStringLiteral("Welcome to Quorvelle"), QStringLiteral("Done")});
-    ASSERT_TRUE(reader.waitForFinished(120000));
-    const QString out = QString::fromUtf8(reader.readAllStandardOutput());
-    ASSERT_EQ(reader.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(reader.readAllStandardError()));
-    QStringList names;
-    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(QLatin1String("pressed")))
-            names << line.section(u'\t', 1);
-    }
-    EXPECT_FALSE(names.contains(QString())) << qPrintable(out);
+    const ProbeRun run = probe(environment, QStringLiteral("Welcome to Quorvelle"), QStringLiteral("Done"));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
+    EXPECT_FALSE(run.names.contains(QString())) << qPrintable(run.output);
     for (const QString &expected : {QStringLiteral("Search practice snippets"),
              QStringLiteral("Thanks for the update!"), QStringLiteral("Practice result"), QStringLiteral("Done")})
-        EXPECT_TRUE(names.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(out);
+        EXPECT_TRUE(run.names.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(run.output);
     EXPECT_TRUE(waitUntil([&] { return view.state() == QProcess::NotRunning; }));
     EXPECT_TRUE(view.readAllStandardOutput().contains("finished"));
     if (view.state() != QProcess::NotRunning)
