@@ -8,6 +8,7 @@
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
 #include "tests/support/TargetProcess.h"
+#include "tests/support/Xdotool.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -23,22 +24,14 @@
 
 namespace {
 
-QString runXdotool(const QStringList &arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
 // Starting a target beside the sanitized application on a loaded machine: a bound against a hang.
 constexpr int startBound = 60000;
 
 // Whether the Quick Insert panel is on screen.
 bool panelShown()
 {
-    return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QStringLiteral("^Quick Insert$")})
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("^Quick Insert$")})
                 .isEmpty();
 }
 
@@ -128,9 +121,9 @@ TEST_F(EndToEnd, TheCaptureShortcutKeepsTheTargetsSelectionWhereTheSettingSays)
         const QString selected = QStringLiteral("captured into ") + QString::fromUtf8(c.name);
         target.setText(QStringLiteral("before ") + selected);
         ASSERT_TRUE(target.select(7, int(selected.size()), true));
-        runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
-        runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
         ASSERT_TRUE(waitUntil([&] { return app->output().contains(c.toast); })) << c.name << qPrintable(app->output());
 
         // A logout: the quit saves without asking.
@@ -160,12 +153,12 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
     const QString window = QString::number(target.window);
     const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
     ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
-    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
-    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
-    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
     EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
         << qPrintable(app->output());
@@ -188,15 +181,15 @@ TEST_F(EndToEnd, ACaptureWithThePanelOpenTakesTheTargetsSelectionNeverThePanelsT
     const QString selected = QStringLiteral("the target's words");
     target.setText(QStringLiteral("before ") + selected);
     ASSERT_TRUE(target.select(7, int(selected.size()), false));
-    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     // A query typed and selected in the panel's own field, which then owns the selection and
     // would take a copy keystroke through the panel's grab.
-    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("panelquery")});
-    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("panelquery")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
     ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Captured to Scratchpad")); }))
         << qPrintable(app->output());
 
@@ -218,8 +211,8 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
     auto app = startApplication();
     ASSERT_TRUE(app->isRunning()) << qPrintable(app->output());
     ASSERT_NO_FATAL_FAILURE(pushSignature(*app));
-    const QString root = runXdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"),
-                                        QStringLiteral("--name"), QStringLiteral("")})
+    const QString root = xdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"),
+                                     QStringLiteral("--name"), QStringLiteral("")})
                              .section(u'\n', 0, 0);
     ASSERT_FALSE(root.isEmpty());
 
@@ -244,27 +237,27 @@ TEST_F(EndToEnd, QuickInsertPastesOnlyIntoTheTargetStillInFront)
         ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
         const int targetStates = target.stateReports;
         const int otherStates = other.stateReports;
-        runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
         const qsizetype outputBefore = app->output().size();
-        runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
         ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
-        runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
         if (c.meanwhile == Meanwhile::otherActivated)
-            runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow});
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow});
         if (c.meanwhile == Meanwhile::focusFellToRoot)
-            runXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), root});
-        runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), root});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
         if (c.pasted) {
             EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
                 << qPrintable(app->output());
-            EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
+            EXPECT_EQ(xdotool({QStringLiteral("getwindowfocus")}), window);
         } else {
             EXPECT_TRUE(waitUntil([&] {
                 return app->output().mid(outputBefore).contains(QStringLiteral("Paste stopped"));
             })) << qPrintable(app->output());
-            EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), otherWindow);
+            EXPECT_EQ(xdotool({QStringLiteral("getwindowfocus")}), otherWindow);
             other.readPending();
             target.readPending();
             EXPECT_EQ(other.stateReports, otherStates) << "the other window received nothing";
@@ -291,27 +284,13 @@ struct ShownWindow
     QRect frame;
 };
 
-QString runXdotoolOn(const QString &display, const QStringList &arguments)
-{
-    QProcess xdotool;
-    if (!display.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        xdotool.setProcessEnvironment(environment);
-    }
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
 QList<ShownWindow> shownWindows(const QStringList &search, const QString &display = QString())
 {
     QList<ShownWindow> found;
     const QString ids
-        = runXdotoolOn(display, QStringList {QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search);
+        = xdotool(QStringList {QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search, display);
     for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString geometry
-            = runXdotoolOn(display, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, display);
         QHash<QString, int> values;
         for (const QString &line : geometry.split(u'\n'))
             values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
@@ -345,9 +324,9 @@ std::optional<ShownWindow> trayPopup()
 
 void clickAt(QPoint at, const QString &display = QString())
 {
-    runXdotoolOn(display,
-        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-            QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1")},
+        display);
 }
 
 bool welcomeShown(const QString &display = QString())
@@ -438,7 +417,7 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     const QString window = QString::number(target.window);
     const QByteArray usersClipboard = QByteArrayLiteral("the user's own clipboard");
     ASSERT_TRUE(target.setClipboard({{QStringLiteral("text/plain"), usersClipboard}}));
-    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     std::optional<ShownWindow> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << qPrintable(app->output());
@@ -446,13 +425,13 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     std::optional<ShownWindow> popup;
     ASSERT_TRUE(waitUntil([&] { return (popup = trayPopup()).has_value(); })) << qPrintable(app->output());
     // The user's window stays in front while the popup shows.
-    EXPECT_EQ(runXdotool({QStringLiteral("getwindowfocus")}), window);
+    EXPECT_EQ(xdotool({QStringLiteral("getwindowfocus")}), window);
     // Without banners, Quick Insert is the first row.
     clickAt(popup->frame.topLeft() + QPoint(popup->frame.width() / 2, 30));
     ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     EXPECT_FALSE(trayPopup().has_value());
-    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
-    runXdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
     EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
         << qPrintable(app->output());
@@ -499,9 +478,9 @@ TEST_F(EndToEnd, WithoutATrayTheWelcomeWindowShowsAndALaterTrayGetsTheIcon)
     const QList<ShownWindow> welcome
         = shownWindows({QStringLiteral("--name"), QStringLiteral("^Welcome to Quorvelle$")}, display.name());
     ASSERT_FALSE(welcome.isEmpty());
-    runXdotoolOn(display.name(),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), welcome.first().id, QStringLiteral("key"),
-            QStringLiteral("Escape")});
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), welcome.first().id, QStringLiteral("key"),
+                QStringLiteral("Escape")},
+        display.name());
     ASSERT_TRUE(waitUntil([&] { return !welcomeShown(display.name()); }));
     AppRun second(environment);
     ASSERT_TRUE(second.waitForExit()) << qPrintable(second.output());
@@ -543,7 +522,7 @@ TEST_F(EndToEnd, ActivatingTheStatusNotifierItemOpensTheTrayWindowAtThePointer)
     const QList<QByteArray> item = said.mid(said.indexOf("item ")).split('\n').first().split(' ');
     ASSERT_EQ(item.size(), 3) << said.constData();
 
-    runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("700"), QStringLiteral("400")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("700"), QStringLiteral("400")});
     QDBusConnection connection = bus.connect(QStringLiteral("panel"));
     QDBusMessage activate = QDBusMessage::createMethodCall(QString::fromUtf8(item[1]), QString::fromUtf8(item[2]),
         QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));

@@ -4,6 +4,7 @@
 
 #include "kit/AppIdentity.h"
 #include "kit/QuorvelleInbox.h"
+#include "tests/support/Xdotool.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,10 @@
 
 namespace {
 
-QString runXdotool(const QStringList &arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
 bool panelIsVisible()
 {
-    return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QStringLiteral("^Quick Insert$")})
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("^Quick Insert$")})
                 .isEmpty();
 }
 
@@ -100,10 +93,10 @@ TEST(LaunchDrain, ASecondLaunchAndTheHotKeyAreAnsweredWhileTenThousandPushesAreT
     EXPECT_FALSE(second.output().contains(QStringLiteral("did not answer"))) << qPrintable(second.output());
     EXPECT_GT(pendingPayloads(sandbox.inbox()), 0) << "the second launch was answered only after the drain";
 
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     EXPECT_TRUE(waitUntil(panelIsVisible)) << qPrintable(app.output());
     EXPECT_GT(pendingPayloads(sandbox.inbox()), 0) << "the panel opened only after the drain";
-    runXdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
 
     ASSERT_TRUE(waitUntil([&] { return pendingPayloads(sandbox.inbox()) == 0 || !app.isRunning(); }, 280000));
     ASSERT_TRUE(waitUntil([&] { return app.output().contains(QStringLiteral("from the command line")); }))

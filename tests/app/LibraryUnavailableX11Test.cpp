@@ -1,5 +1,6 @@
 // The library-unavailable alert on a real X server, answered with the keyboard as a user would.
 #include "tests/app/AppProcess.h"
+#include "tests/support/Xdotool.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString runXdotool(const QStringList &arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
 
 TEST(LibraryUnavailableOnX11, EscapeQuitsWithStatusOneAndTheFileStaysAsItWas)
 {
@@ -35,14 +28,14 @@ TEST(LibraryUnavailableOnX11, EscapeQuitsWithStatusOneAndTheFileStaysAsItWas)
     AppRun run(environment);
     QString window;
     ASSERT_TRUE(waitUntil([&] {
-        window = runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                QString::number(run.pid())})
+        window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                             QString::number(run.pid())})
                      .section(QLatin1Char('\n'), 0, 0);
         return !window.isEmpty() || !run.isRunning();
     }));
     ASSERT_TRUE(run.isRunning()) << qPrintable(run.output());
     EXPECT_TRUE(run.output().contains(QStringLiteral("Could not open the data store")));
-    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
         QStringLiteral("Escape")});
     ASSERT_TRUE(run.waitForExit());
     EXPECT_EQ(run.exitCode(), 1) << qPrintable(run.output());

@@ -9,6 +9,7 @@
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
 #include "core/SnippetFolder.h"
+#include "tests/support/Xdotool.h"
 
 #include <QMap>
 #include <QTest>
@@ -24,14 +25,6 @@ namespace {
 
 // Starting a target beside the sanitized application on a loaded machine: a bound against a hang.
 constexpr int startBound = 60000;
-
-QString runXdotool(const QStringList &arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
 
 // A screen rectangle as the AT-SPI readers print it: "x y width height".
 QRect rectFrom(const QString &box)
@@ -129,8 +122,8 @@ protected:
 
     bool libraryWindowShows()
     {
-        return !runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Quorvelle Library$")})
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Quorvelle Library$")})
                     .isEmpty();
     }
 
@@ -240,9 +233,9 @@ protected:
 
     void clickAt(const QPoint &point)
     {
-        runXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
             QString::number(point.y())});
-        runXdotool({QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
 
     PrivateBus bus;
@@ -296,14 +289,14 @@ TEST_P(PanelNewSnippet, OpensTheWindowWithOneNewSnippetSelected)
     EXPECT_FALSE(libraryWindowShows());
     FocusFollower follower(environment());
     ASSERT_TRUE(waitUntil([&] { return follower.isListening(); }));
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(waitUntil([&] { return !follower.widest(QStringLiteral("Search snippets")).isEmpty(); }))
         << qPrintable(follower.output());
     if (GetParam() == NewSnippetWay::controlN) {
-        runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
     } else {
         if (GetParam() == NewSnippetWay::emptyStateButton)
-            runXdotool({QStringLiteral("type"), QStringLiteral("qqzzqq")});
+            xdotool({QStringLiteral("type"), QStringLiteral("qqzzqq")});
         // The search field's "+" is the only one until the empty state shows its wider button.
         QRect button;
         ASSERT_TRUE(waitUntil([&] {
@@ -360,8 +353,8 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
         return QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
             QString::number(point.y())};
     };
-    runXdotool(at(folder.center()));
-    runXdotool({QStringLiteral("click"), QStringLiteral("1")});
+    xdotool(at(folder.center()));
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Manual order")); }));
 
     QRect delta;
@@ -372,15 +365,15 @@ TEST_F(LibraryWindowEndToEnd, ARealDragReordersAFolderInTheStore)
         return !delta.isEmpty() && !bravo.isEmpty() && delta.top() > bravo.top();
     }));
     // Pressed on Delta, moved in steps past the drag distance, dropped on Bravo's upper part.
-    runXdotool(at(delta.center()));
-    runXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool(at(delta.center()));
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     const QPoint target(bravo.center().x(), bravo.top() + bravo.height() / 4);
     for (int step = 1; step <= 8; ++step) {
         const QPoint point = delta.center() + (target - delta.center()) * step / 8;
-        runXdotool(at(point));
+        xdotool(at(point));
         QTest::qWait(30);
     }
-    runXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
     const QMap<QString, qint64> expected {{"Alpha", 0}, {"Delta", 1}, {"Bravo", 2}, {"Charlie", 3}};
     EXPECT_TRUE(waitUntil([&] { return storedOrder() == expected; })) << qPrintable(app->output());
@@ -407,8 +400,8 @@ TEST_F(LibraryWindowEndToEnd, ACaptureLandingWhileTheWindowIsOpenAppearsInItsLis
     const QString selected = QStringLiteral("Captured while open");
     target.setText(QStringLiteral("before ") + selected);
     ASSERT_TRUE(target.select(7, int(selected.size()), true));
-    runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(target.window)});
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(target.window)});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+super+c")});
     ASSERT_TRUE(waitUntil([&] { return app->output().contains(QStringLiteral("Saved to Captured folder")); }))
         << qPrintable(app->output());
     // Listed without any user action.
@@ -452,7 +445,7 @@ TEST_F(LibraryWindowEndToEnd, TheQuitKeepsTheEditorsTypedTags)
     ASSERT_TRUE(waitUntil(editorTags)) << qPrintable(accessibleNames(true).join(QLatin1Char('|')));
     clickAt(tags.center());
     // Typed and left in the field: no Return, no focus change before the quit.
-    runXdotool({QStringLiteral("type"), QStringLiteral("alpha, beta")});
+    xdotool({QStringLiteral("type"), QStringLiteral("alpha, beta")});
     ASSERT_TRUE(waitUntil([&] { return textsOf(QStringLiteral("Tags")).contains(QStringLiteral("alpha, beta")); }))
         << qPrintable(accessibleNames(true).join(QLatin1Char('|')));
     app->signal(SIGTERM);
@@ -470,11 +463,11 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraf
     // The panel is reached as a screen reader reaches it: by following the focus.
     FocusFollower follower(environment());
     ASSERT_TRUE(waitUntil([&] { return follower.isListening(); }));
-    runXdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(waitUntil([&] { return !follower.widest(QStringLiteral("Search snippets")).isEmpty(); }))
         << qPrintable(follower.output());
     // Into the scratchpad, whose action bar offers the way back to Quick Insert.
-    runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")});
     QRect actions;
     ASSERT_TRUE(waitUntil([&] {
         follower.readAgain();
@@ -482,10 +475,10 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraf
         return !follower.widest(QStringLiteral("Quick Insert Ctrl+E")).isEmpty() && !actions.isEmpty();
     })) << qPrintable(follower.output());
     const QString draft = QStringLiteral("Saved from the panel");
-    runXdotool({QStringLiteral("type"), draft});
+    xdotool({QStringLiteral("type"), draft});
     const auto visibleWindows = [&] {
-        return runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                              QString::number(app->pid())})
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(app->pid())})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .size();
     };
@@ -493,7 +486,7 @@ TEST_F(LibraryWindowEndToEnd, ThePanelsSaveAsSnippetOpensTheSaveSheetWithTheDraf
     clickAt(actions.center());
     // The menu is open; its first entry is "Save as snippet…".
     ASSERT_TRUE(waitUntil([&] { return visibleWindows() > before; })) << qPrintable(app->output());
-    runXdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
 
     ASSERT_TRUE(waitUntil([&] { return libraryWindowShows(); })) << qPrintable(app->output());
     ASSERT_TRUE(waitUntil([&] { return accessibleNames().contains(QStringLiteral("Save snippet")); }))

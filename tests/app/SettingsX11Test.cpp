@@ -5,6 +5,7 @@
 #include "core/KeyCombo.h"
 #include "platform/x11/X11HotkeyGrabber.h"
 #include "platform/x11/X11Session.h"
+#include "tests/support/Xdotool.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -16,14 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 QString visibleWindow(const QString &title)
 {

@@ -1,6 +1,7 @@
 #include "tests/services/X11Fixture.h"
 
 #include "core/TemplateExpansion.h"
+#include "tests/support/Xdotool.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -14,14 +15,6 @@ const QByteArray binaryData("\x00\x01\x02\xfe\xff quorvelle", 15);
 class SnippetInsertionX11Test : public X11Fixture
 {
 };
-
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 QByteArray fileContents(const QString &path)
 {
