@@ -69,6 +69,19 @@ protected:
             << qPrintable(app.output());
     }
 
+    // With the panel open over the target: picks the signature by typing, pastes it with Return,
+    // and checks that it reached the target and that the user's clipboard came back once the
+    // target had fetched the pasted text.
+    void pasteTheSignature(AppRun &app, TargetProcess &target, const QByteArray &usersClipboard)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
+            << qPrintable(app.output());
+        EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
+            usersClipboard);
+    }
+
     std::unique_ptr<AppRun> startApplication()
     {
         auto run = std::make_unique<AppRun>(environment);
@@ -157,14 +170,7 @@ TEST_F(EndToEnd, QuickInsertPastesAPushedSnippetIntoTheTargetAndGivesTheClipboar
 
     xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-
-    EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
-        << qPrintable(app->output());
-    // The user's clipboard comes back once the target has fetched the pasted text.
-    EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
-        usersClipboard);
+    pasteTheSignature(*app, target, usersClipboard);
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
@@ -430,13 +436,7 @@ TEST_F(EndToEnd, QuickInsertFromTheTrayWindowPastesIntoTheUsersWindow)
     clickAt(popup->frame.topLeft() + QPoint(popup->frame.width() / 2, 30));
     ASSERT_TRUE(waitUntil(panelShown)) << qPrintable(app->output());
     EXPECT_FALSE(trayPopup().has_value());
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("signa")});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-
-    EXPECT_TRUE(waitUntil([&] { return target.text == QStringLiteral("Best regards, Ada"); }))
-        << qPrintable(app->output());
-    EXPECT_EQ(target.clipboardWhen(restoredTo(usersClipboard), startBound).value(QStringLiteral("text/plain")),
-        usersClipboard);
+    pasteTheSignature(*app, target, usersClipboard);
 
     app->signal(SIGTERM);
     ASSERT_TRUE(app->waitForExit());
