@@ -12,6 +12,7 @@
 // Every run starts from its own copy of the library and of the inbox; copying is not timed. The
 // rounds are interleaved, and medians are compared: the machine is shared and fsync times drift.
 #include "app/AppCoordinator.h"
+#include "bench/support/EarlierIntake.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
 #include "core/Snippet.h"
@@ -20,7 +21,6 @@
 #include "inbox/InboxService.h"
 #include "kit/InboxPayload.h"
 #include "kit/QuorvelleInbox.h"
-#include "kit/Unicode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,52 +180,6 @@ DrainRun drainThroughTheCoordinator(const QString &files)
     if (failed || !QDir(path(QStringLiteral("run/Inbox"))).entryList({QStringLiteral("*.json")}).isEmpty())
         run.seconds = -1;
     return run;
-}
-
-// The drain as it ran before: in one piece, each push saved alone, found the slow way.
-bool storeTheEarlierWay(ModelContext &context, const InboxPayload &payload)
-{
-    FetchDescriptor<Snippet> byId;
-    const QUuid id = payload.id;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    auto existing = context.fetch(byId);
-    if (!existing)
-        return false;
-    if (!existing->isEmpty())
-        return true;
-    SnippetFolder *folder = nullptr;
-    if (payload.folder) {
-        const QString trimmed = Unicode::trimmedBlank(*payload.folder).toString();
-        auto folders = context.fetch<SnippetFolder>();
-        if (!folders)
-            return false;
-        qint64 highest = 0;
-        for (SnippetFolder *candidate : *folders) {
-            if (candidate->name().compare(trimmed, Qt::CaseInsensitive) == 0) {
-                folder = candidate;
-                break;
-            }
-            highest = std::max(highest, candidate->sortIndex());
-        }
-        if (!folder)
-            folder = context.insert(SnippetFolder::create(trimmed, highest + 1, false));
-    }
-    qint64 sortIndex = 0;
-    if (folder) {
-        const QList<Snippet *> siblings = folder->snippets();
-        if (!siblings.isEmpty()) {
-            qint64 highest = siblings.first()->sortIndex();
-            for (const Snippet *sibling : siblings)
-                highest = std::max(highest, sibling->sortIndex());
-            sortIndex = highest + 1;
-        }
-    }
-    std::unique_ptr<Snippet> made = Snippet::create(SnippetText::derivedTitle(payload.content), QString(),
-        payload.content, payload.tags, true, sortIndex, folder, QStringLiteral("Command Line"), std::nullopt);
-    made->setUuid(payload.id);
-    context.insert(std::move(made));
-    return context.save().hasValue();
 }
 
 DrainRun drainTheEarlierWay(const QString &files)
