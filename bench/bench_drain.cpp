@@ -12,22 +12,21 @@
 // Every run starts from its own copy of the library and of the inbox; copying is not timed. The
 // rounds are interleaved, and medians are compared: the machine is shared and fsync times drift.
 #include "app/AppCoordinator.h"
+#include "bench/support/EarlierIntake.h"
+#include "bench/support/SampleLibrary.h"
+#include "bench/support/SideBySide.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
-#include "core/Snippet.h"
-#include "core/SnippetFolder.h"
 #include "core/SnippetTextHelpers.h"
 #include "inbox/InboxService.h"
 #include "kit/InboxPayload.h"
 #include "kit/QuorvelleInbox.h"
-#include "kit/Unicode.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,60 +50,13 @@ QString path(const QString &relative)
     return benchFolder->filePath(relative);
 }
 
-QString text(QRandomGenerator &random)
-{
-    static const QString words = QStringLiteral("deploy review docker commit follow meeting notes prompt query table ");
-    QString body;
-    const int length = 200 + int(random.bounded(1800));
-    while (body.size() < length)
-        body += words.mid(int(random.bounded(words.size() - 10)), 10);
-    return body;
-}
-
-bool writeLibrary()
-{
-    auto container = QuorvelleStore::makeContainer(path(QStringLiteral("library/Quorvelle.store")));
-    if (!container)
-        return false;
-    ModelContext &context = container.value()->mainContext();
-    QRandomGenerator random(7);
-    QList<SnippetFolder *> folders;
-    for (int i = 0; i < 10; ++i) {
-        folders.append(context.insert(SnippetFolder::create(
-            i == 0 ? QStringLiteral("Captured") : QStringLiteral("Folder %1").arg(i), i, i == 0)));
-    }
-    for (int i = 0; i < 10000; ++i) {
-        SnippetFolder *folder = i % 3 == 0 ? nullptr : folders[int(random.bounded(folders.size()))];
-        context.insert(Snippet::create(QStringLiteral("Snippet %1").arg(i), QStringLiteral("/s%1").arg(i), text(random),
-            {QStringLiteral("tag%1").arg(random.bounded(40))}, i % 2 == 0, i, folder));
-    }
-    return context.save().hasValue();
-}
-
 // Payload files as the tool writes them: into existing folders (named in another case), new
 // ones and none.
 bool writeFiles(const QString &folder, int count)
 {
     QDir().mkpath(path(folder));
-    QRandomGenerator random(11);
-    for (int i = 0; i < count; ++i) {
-        InboxPayload payload;
-        payload.id = QUuid::createUuid();
-        payload.createdAt = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i);
+    for (InboxPayload &payload : samplePayloads(count)) {
         payload.source = QStringLiteral("cli");
-        payload.content = text(random);
-        switch (i % 4) {
-        case 1:
-            payload.folder = QStringLiteral("folder %1").arg(1 + i % 9);
-            break;
-        case 2:
-            payload.folder = QStringLiteral("Pushed %1").arg(i % 5);
-            break;
-        case 3:
-            payload.folder = QStringLiteral("CAPTURED");
-            break;
-        }
-        payload.tags = {QStringLiteral("cli")};
         QFile file(QDir(path(folder)).filePath(QuorvelleInbox::fileName(payload.id)));
         if (!file.open(QIODevice::WriteOnly) || file.write(QuorvelleInbox::encode(payload)) < 0)
             return false;
@@ -180,52 +132,6 @@ DrainRun drainThroughTheCoordinator(const QString &files)
     if (failed || !QDir(path(QStringLiteral("run/Inbox"))).entryList({QStringLiteral("*.json")}).isEmpty())
         run.seconds = -1;
     return run;
-}
-
-// The drain as it ran before: in one piece, each push saved alone, found the slow way.
-bool storeTheEarlierWay(ModelContext &context, const InboxPayload &payload)
-{
-    FetchDescriptor<Snippet> byId;
-    const QUuid id = payload.id;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    auto existing = context.fetch(byId);
-    if (!existing)
-        return false;
-    if (!existing->isEmpty())
-        return true;
-    SnippetFolder *folder = nullptr;
-    if (payload.folder) {
-        const QString trimmed = Unicode::trimmedBlank(*payload.folder).toString();
-        auto folders = context.fetch<SnippetFolder>();
-        if (!folders)
-            return false;
-        qint64 highest = 0;
-        for (SnippetFolder *candidate : *folders) {
-            if (candidate->name().compare(trimmed, Qt::CaseInsensitive) == 0) {
-                folder = candidate;
-                break;
-            }
-            highest = std::max(highest, candidate->sortIndex());
-        }
-        if (!folder)
-            folder = context.insert(SnippetFolder::create(trimmed, highest + 1, false));
-    }
-    qint64 sortIndex = 0;
-    if (folder) {
-        const QList<Snippet *> siblings = folder->snippets();
-        if (!siblings.isEmpty()) {
-            qint64 highest = siblings.first()->sortIndex();
-            for (const Snippet *sibling : siblings)
-                highest = std::max(highest, sibling->sortIndex());
-            sortIndex = highest + 1;
-        }
-    }
-    std::unique_ptr<Snippet> made = Snippet::create(SnippetText::derivedTitle(payload.content), QString(),
-        payload.content, payload.tags, true, sortIndex, folder, QStringLiteral("Command Line"), std::nullopt);
-    made->setUuid(payload.id);
-    context.insert(std::move(made));
-    return context.save().hasValue();
 }
 
 DrainRun drainTheEarlierWay(const QString &files)
@@ -311,14 +217,6 @@ DrainRun rawLoop(const QString &files)
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 std::map<std::string, double> seconds;
 std::map<std::string, double> stalls;
 
@@ -362,8 +260,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     benchFolder = &folder;
-    if (!folder.isValid() || !writeLibrary() || !writeFiles(QStringLiteral("files2000"), 2000)
-        || !writeFiles(QStringLiteral("files10000"), 10000)) {
+    if (!folder.isValid() || !writeSampleLibrary(path(QStringLiteral("library/Quorvelle.store")), 10000)
+        || !writeFiles(QStringLiteral("files2000"), 2000) || !writeFiles(QStringLiteral("files10000"), 10000)) {
         std::fprintf(stderr, "could not write the library or the files\n");
         return 1;
     }
@@ -375,19 +273,9 @@ int main(int argc, char **argv)
     for (const auto &[name, value] : seconds)
         std::printf("%-28s %8.2f s  %8.0f files per second  longest stall %8.1f ms\n", name.c_str(), value,
             (name.rfind("10,000", 0) == 0 ? 10000 : 2000) / value, stalls[name]);
-    const auto ratio = [](const char *name, const char *over, const char *base, double bound) {
-        const double a = seconds[over];
-        const double b = seconds[base];
-        if (b <= 0)
-            return;
-        std::printf("%-34s %8.2f s / %8.2f s = %5.2fx", name, a, b, a / b);
-        if (bound > 0)
-            std::printf(" (bound %.0fx) %s", bound, a / b <= bound ? "ok" : "OVER");
-        std::printf("\n");
-    };
-    ratio("10,000 / 2,000 files", "10,000 files", "2,000 files", 6);
-    ratio("10,000 files / raw loop", "10,000 files", "10,000 files, raw loop", 10);
-    ratio("earlier drain / now, 2,000 files", "2,000 files, earlier drain", "2,000 files", 0);
+    printRatio(seconds, "10,000 / 2,000 files", "10,000 files", "2,000 files", 6);
+    printRatio(seconds, "10,000 files / raw loop", "10,000 files", "10,000 files, raw loop", 10);
+    printRatio(seconds, "earlier drain / now, 2,000 files", "2,000 files, earlier drain", "2,000 files", 0);
     const DrainRun earlier = drainTheEarlierWay(QStringLiteral("files10000"));
     if (earlier.seconds > 0)
         std::printf("%-34s %8.2f s once, %.0f files per second, %.2fx now's median\n", "10,000 files, earlier drain",

@@ -3,21 +3,14 @@
 // running a 5 ms timer meanwhile. Goals: the stall at most 100 ms, the paste at most 1.2 s (the
 // bounded clipboard wait plus the usual road). The owner and the target are this same executable
 // started again with --owner and --target.
-#include "kit/Clock.h"
-#include "platform/x11/X11ClipboardPort.h"
-#include "platform/x11/X11DesktopTrust.h"
-#include "platform/x11/X11FrontWindowProvider.h"
-#include "platform/x11/X11KeystrokeSink.h"
+#include "bench/support/BenchChild.h"
+#include "bench/support/LiveInsertion.h"
 #include "platform/x11/X11Session.h"
-#include "services/PasteboardBorrower.h"
 #include "services/SnippetInsertionService.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -28,53 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool runUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(1);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return condition();
-}
-
-void quitOnStdin(QApplication &app, QSocketNotifier &input, const std::function<void()> &onLine)
-{
-    QObject::connect(&input, &QSocketNotifier::activated, [&app, onLine] {
-        char buffer[256];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0 || QByteArray(buffer, int(n)).contains("quit"))
-            app.quit();
-        else if (onLine)
-            onLine();
-    });
-}
-
-int runTarget(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QLineEdit edit;
-    edit.resize(400, 40);
-    QObject::connect(&edit, &QLineEdit::textChanged, [](const QString &text) {
-        std::printf("text %s\n", text.toUtf8().toBase64().constData());
-        std::fflush(stdout);
-    });
-    edit.show();
-    edit.activateWindow();
-    std::printf("ready %llu\n", static_cast<unsigned long long>(edit.winId()));
-    std::fflush(stdout);
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    quitOnStdin(app, input, [&] { edit.clear(); });
-    return app.exec();
-}
 
 int runOwner(int argc, char **argv)
 {
@@ -87,41 +33,6 @@ int runOwner(int argc, char **argv)
     return app.exec();
 }
 
-struct Child
-{
-    QProcess process;
-    QString lastText;
-    quint64 window = 0;
-    bool ready = false;
-
-    bool start(const QString &mode)
-    {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-            while (process.canReadLine()) {
-                const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-                if (words.value(0) == "ready") {
-                    ready = true;
-                    window = words.value(1).toULongLong();
-                } else if (words.value(0) == "text") {
-                    lastText = QString::fromUtf8(QByteArray::fromBase64(words.value(1)));
-                }
-            }
-        });
-        process.start(QCoreApplication::applicationFilePath(), {mode});
-        return runUntil([this] { return ready; }, 10000);
-    }
-    ~Child()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(process.processId()), SIGCONT);
-        process.write("quit\n");
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(3000);
-    }
-};
-
 struct Figures
 {
     double pasteMs = 0;
@@ -131,37 +42,19 @@ struct Figures
 // One paste per round, each with a fresh owner of the clipboard (the paste takes it over).
 std::optional<Figures> measure(bool hung, int rounds, QString *error)
 {
-    X11ClipboardPort clipboard(QClipboard::Clipboard);
-    X11ClipboardPort primary(QClipboard::Selection);
-    PasteboardBorrower borrower(clipboard);
-    PasteboardBorrower primaryBorrower(primary);
-    X11KeystrokeSink sink;
-    X11FrontWindowProvider windows;
-    X11DesktopTrust trust;
-    SnippetInsertionService service(SnippetInsertionService::Dependencies {
-        [] { return InsertionSettings {}; },
-        &borrower,
-        &primaryBorrower,
-        KeystrokePoster::live(sink),
-        [&] { return trust.isTrusted(); },
-        &windows,
-        &Scheduler::live(),
-    });
-    Child target;
-    if (!target.start(QStringLiteral("--target"))
-        || QProcess::execute(QStringLiteral("xdotool"),
-               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(target.window)})
-            != 0) {
+    LiveInsertion live;
+    BenchChild target;
+    if (!target.start(QStringLiteral("--target")) || !target.activate()) {
         *error = QStringLiteral("the target did not start");
         return std::nullopt;
     }
-    const auto insertionTarget = InsertionTarget::current(windows);
+    const auto insertionTarget = InsertionTarget::current(live.windows);
     Figures worst;
     for (int round = 1; round <= rounds; ++round) {
-        Child owner;
-        const qint64 seen = clipboard.changeCount();
+        BenchChild owner;
+        const qint64 seen = live.clipboard.changeCount();
         if (!owner.start(QStringLiteral("--owner"))
-            || !runUntil([&] { return clipboard.changeCount() > seen; }, 5000)) {
+            || !runUntil([&] { return live.clipboard.changeCount() > seen; }, 5000)) {
             *error = QStringLiteral("the clipboard owner did not start");
             return std::nullopt;
         }
@@ -182,7 +75,8 @@ std::optional<Figures> measure(bool hung, int rounds, QString *error)
         clock.start();
         sinceTick.start();
         ticks.start(5);
-        service.insert(text, 0, InsertionMode::paste, insertionTarget, {}, [&](InsertionOutcome o) { outcome = o; });
+        live.service.insert(
+            text, 0, InsertionMode::paste, insertionTarget, {}, [&](InsertionOutcome o) { outcome = o; });
         if (!runUntil(
                 [&] {
                     if (!pasteMs && target.lastText == text)

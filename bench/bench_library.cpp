@@ -8,26 +8,22 @@
 // Every run starts from its own copy of the library file; copying and opening are not timed.
 // The rounds are interleaved, and medians are compared: the machine is shared and fsync times
 // drift.
+#include "bench/support/EarlierIntake.h"
+#include "bench/support/SampleLibrary.h"
+#include "bench/support/SideBySide.h"
 #include "core/ModelContext.h"
 #include "core/QuorvelleStore.h"
-#include "core/Snippet.h"
-#include "core/SnippetFolder.h"
 #include "core/SnippetLibrary.h"
-#include "core/SnippetTextHelpers.h"
 #include "kit/InboxPayload.h"
-#include "kit/Unicode.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -47,121 +43,7 @@ QString runPath()
     return benchFolder->filePath(QStringLiteral("run/Quorvelle.store"));
 }
 
-QString text(QRandomGenerator &random)
-{
-    static const QString words = QStringLiteral("deploy review docker commit follow meeting notes prompt query table ");
-    QString body;
-    const int length = 200 + int(random.bounded(1800));
-    while (body.size() < length)
-        body += words.mid(int(random.bounded(words.size() - 10)), 10);
-    return body;
-}
-
-bool writeLibrary(int size)
-{
-    auto container = QuorvelleStore::makeContainer(libraryOf(size));
-    if (!container)
-        return false;
-    ModelContext &context = container.value()->mainContext();
-    QRandomGenerator random(7);
-    QList<SnippetFolder *> folders;
-    for (int i = 0; i < 10; ++i) {
-        folders.append(context.insert(SnippetFolder::create(
-            i == 0 ? QStringLiteral("Captured") : QStringLiteral("Folder %1").arg(i), i, i == 0)));
-    }
-    for (int i = 0; i < size; ++i) {
-        SnippetFolder *folder = i % 3 == 0 ? nullptr : folders[int(random.bounded(folders.size()))];
-        context.insert(Snippet::create(QStringLiteral("Snippet %1").arg(i), QStringLiteral("/s%1").arg(i), text(random),
-            {QStringLiteral("tag%1").arg(random.bounded(40))}, i % 2 == 0, i, folder));
-    }
-    return context.save().hasValue();
-}
-
-// Pushes into existing folders (named in another case), into new ones and unfiled.
-std::vector<InboxPayload> payloads(int count)
-{
-    QRandomGenerator random(11);
-    std::vector<InboxPayload> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        InboxPayload payload;
-        payload.id = QUuid::createUuid();
-        payload.createdAt = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i);
-        payload.content = text(random);
-        switch (i % 4) {
-        case 0:
-            break;
-        case 1:
-            payload.folder = QStringLiteral("folder %1").arg(1 + i % 9);
-            break;
-        case 2:
-            payload.folder = QStringLiteral("Pushed %1").arg(i % 5);
-            break;
-        case 3:
-            payload.folder = QStringLiteral("CAPTURED");
-            break;
-        }
-        payload.tags = {QStringLiteral("cli")};
-        list.push_back(std::move(payload));
-    }
-    return list;
-}
-
-// The coordinator's intake before SnippetLibrary, kept here to measure what changed.
-bool storeTheEarlierWay(ModelContext &context, const InboxPayload &payload)
-{
-    FetchDescriptor<Snippet> byId;
-    const QUuid id = payload.id;
-    byId.predicate = [id](const Snippet &snippet) { return snippet.uuid() == id; };
-    byId.fetchLimit = 1;
-    auto existing = context.fetch(byId);
-    if (!existing)
-        return false;
-    if (!existing->isEmpty())
-        return true;
-    SnippetFolder *folder = nullptr;
-    if (payload.folder) {
-        const QString trimmed = Unicode::trimmedBlank(*payload.folder).toString();
-        auto folders = context.fetch<SnippetFolder>();
-        if (!folders)
-            return false;
-        qint64 highest = 0;
-        for (SnippetFolder *candidate : *folders) {
-            if (candidate->name().compare(trimmed, Qt::CaseInsensitive) == 0) {
-                folder = candidate;
-                break;
-            }
-            highest = std::max(highest, candidate->sortIndex());
-        }
-        if (!folder)
-            folder = context.insert(SnippetFolder::create(trimmed, highest + 1, false));
-    }
-    qint64 sortIndex = 0;
-    if (folder) {
-        const QList<Snippet *> siblings = folder->snippets();
-        if (!siblings.isEmpty()) {
-            qint64 highest = siblings.first()->sortIndex();
-            for (const Snippet *sibling : siblings)
-                highest = std::max(highest, sibling->sortIndex());
-            sortIndex = highest + 1;
-        }
-    }
-    std::unique_ptr<Snippet> made = Snippet::create(SnippetText::derivedTitle(payload.content), QString(),
-        payload.content, payload.tags, true, sortIndex, folder, QStringLiteral("Command Line"), std::nullopt);
-    made->setUuid(payload.id);
-    context.insert(std::move(made));
-    return context.save().hasValue();
-}
-
 using SteadyClock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 std::map<std::string, double> medians;
 
@@ -191,8 +73,8 @@ double takeIn(int size, const std::vector<InboxPayload> &list, bool earlierWay)
 
 void IntakeSideBySide(benchmark::State &state)
 {
-    const std::vector<InboxPayload> few = payloads(2000);
-    const std::vector<InboxPayload> many = payloads(10000);
+    const std::vector<InboxPayload> few = samplePayloads(2000);
+    const std::vector<InboxPayload> many = samplePayloads(10000);
     std::map<std::string, std::vector<double>> runs;
     for (auto _ : state) {
         const std::pair<const char *, double> round[] = {
@@ -225,7 +107,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     benchFolder = &folder;
-    if (!folder.isValid() || !writeLibrary(10000) || !writeLibrary(2000)) {
+    if (!folder.isValid() || !writeSampleLibrary(libraryOf(10000), 10000)
+        || !writeSampleLibrary(libraryOf(2000), 2000)) {
         std::fprintf(stderr, "could not write the libraries\n");
         return 1;
     }
@@ -237,18 +120,8 @@ int main(int argc, char **argv)
     for (const auto &[name, seconds] : medians)
         std::printf("%-34s %8.2f s  %8.0f per second\n", name.c_str(), seconds,
             (name.rfind("10,000 ", 0) == 0 ? 10000 : 2000) / seconds);
-    const auto ratio = [](const char *name, const char *over, const char *base, double bound) {
-        const double a = medians[over];
-        const double b = medians[base];
-        if (b <= 0)
-            return;
-        std::printf("%-34s %8.2f s / %8.2f s = %5.2fx", name, a, b, a / b);
-        if (bound > 0)
-            std::printf(" (bound %.0fx) %s", bound, a / b <= bound ? "ok" : "OVER");
-        std::printf("\n");
-    };
-    ratio("10,000 / 2,000 pushes", "10,000 into 10,000", "2,000 into 10,000", 6);
-    ratio("library of 10,000 / of 2,000", "10,000 into 10,000", "10,000 into 2,000", 0);
-    ratio("earlier way / now, 2,000 pushes", "2,000 into 10,000, earlier way", "2,000 into 10,000", 0);
+    printRatio(medians, "10,000 / 2,000 pushes", "10,000 into 10,000", "2,000 into 10,000", 6);
+    printRatio(medians, "library of 10,000 / of 2,000", "10,000 into 10,000", "10,000 into 2,000", 0);
+    printRatio(medians, "earlier way / now, 2,000 pushes", "2,000 into 10,000, earlier way", "2,000 into 10,000", 0);
     return 0;
 }
